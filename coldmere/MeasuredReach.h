@@ -6,7 +6,7 @@
 // the band next to the critical point, where the library's equations were found from
 // a few to a hundred and more per cent off in density and several times off in cp; and
 // no gas or supercritical state of R23 above a fifth of its critical density, where its
-// density was found more than 5 % off (StatePhase.h). A fluid not in the table was not
+// density was found up to 42 % off (StatePhase.h). A fluid not in the table was not
 // measured: its liquid is not answered and its band is refused.
 #pragma once
 #include <string>

@@ -18,6 +18,7 @@
 #include "ColdmereReferenceStates.h"
 #include "ExportArguments.h"
 #include "ProgramFluidCalls.h"
+#include "coldmere/BuiltInMembers.h"
 #include "coldmere/ExportCalls.h"
 #include "coldmere/LibraryState.h"
 #include "core/functions/BuiltinFluids.h"
@@ -445,6 +446,72 @@ TEST_F(MeasuredReachTest, TheHelpPagesExamplesAndMethanesFigures) {
     const double cv = Call("CVGas", "R50", {1000, 1e7}, text);
     const double cp0 = gas.CallOfTemperature(&TFluidObject::SpecHeat, 1000, 1000);
     EXPECT_NEAR(100 * (cv / (cp0 - R) - 1), -7.4, 0.05) << cv << " " << cp0;
+}
+
+// Oxygen's saturation against its reference table, every row: the vapour pressure
+// within 0.13 % and the saturated liquid's density within 0.14 %.
+TEST_F(MeasuredReachTest, OxygensSaturation) {
+    const auto oxygen = MakeBuiltIn("R732");
+    double p = 0, rho = 0;
+    for (const TPureSaturation& r : kOxygenSaturation) {
+        p = std::max(p, std::fabs(oxygen->PDewT(r.T) / r.p - 1));
+        rho = std::max(rho, std::fabs(1 / (oxygen->VBubT(r.T) * r.rhoLiquid) - 1));
+    }
+    EXPECT_NEAR(100 * p, 0.125, 0.005);
+    EXPECT_NEAR(100 * rho, 0.135, 0.005);
+}
+
+// Why the band next to the critical point is refused: the equations' own volume at the
+// reference tables' states there (region above), up to 170 % off in density (R14; R11
+// and R13 beside it) and many times off in cp.
+TEST_F(MeasuredReachTest, TheBandIsWhereTheEquationsAreFarOff) {
+    double rho = 0, cp = 0;
+    std::string worst;
+    for (const TReferenceState& r : kReferenceStates) {
+        if (std::string(r.region) != "above") continue;
+        const auto f = MakeBuiltIn(r.fluid);
+        double v = ErrorValue;
+        try {
+            v = f->VTP(1, r.T, r.P, -1);
+        } catch (...) {
+            continue;  // no volume: refused all the more
+        }
+        if (v == ErrorValue) continue;
+        if (std::fabs(1 / (v * r.rho) - 1) > rho) {
+            rho = std::fabs(1 / (v * r.rho) - 1);
+            worst = r.fluid;
+        }
+        cp = std::max(cp, std::fabs(f->IsobaricHeatCapacity(r.T, v) / r.cp - 1));
+    }
+    EXPECT_NEAR(100 * rho, 170, 1) << worst;
+    EXPECT_EQ(worst, "R14");
+    EXPECT_GT(cp, 5);
+}
+
+// R23's equation against the program's evaluation of Penoncello et al.'s above 0.2
+// times its critical density, where the library refuses it: up to 42 % off in density
+// (at 1.1 Tc and 2 Pc), and already 1.6 to 5 % at 0.2.
+TEST_F(MeasuredReachTest, R23IsRefusedWhereItsDensityRunsOff) {
+    TProgramFluid reference(qel::fluid::R23);
+    const auto r23 = MakeBuiltIn("R23");
+    const double Tc = r23->Tck(), Pc = r23->Pck(), rhoc = 1 / r23->Vck();
+    double largest = 0, nearLow = 1, nearHigh = 0;
+    for (double t : {0.9, 0.93, 0.96, 1.1, 1.2, 1.3, 1.4})
+        for (double p : {0.3, 0.5, 0.6, 0.7, 0.8, 1.0, 1.5, 2.0}) {
+            const double T = t * Tc, P = p * Pc;
+            if (T < Tc && P >= r23->PDewT(T)) continue;
+            const double v = reference.Volume(T, P);
+            if (std::isnan(v) || 1 / (v * rhoc) <= 0.19) continue;
+            const double off = std::fabs(v / r23->VTP(1, T, P, -1) - 1);  // in density
+            largest = std::max(largest, off);
+            if (1 / (v * rhoc) < 0.21) {
+                nearLow = std::min(nearLow, off);
+                nearHigh = std::max(nearHigh, off);
+            }
+        }
+    EXPECT_NEAR(100 * largest, 42, 0.5);
+    EXPECT_GT(100 * nearLow, 1.6);
+    EXPECT_LT(100 * nearHigh, 5);
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ equations of state; its README names each equation):
 * transport-R404A-, transport-R407C- and transport-R410A-saturation.csv, every row
   (kBlendSaturation): the bubble and dew pressures and the densities of the bubble
   liquid and the dew vapour at each temperature.
+* transport-Oxygen-saturation.csv, every row (kOxygenSaturation): T, the vapour pressure
+  and the saturated liquid's density.
 Only the fluids the library has (under its names: Ammonia is R717, Propane R290,
 n-Butane R600); R141b is left out. The values are copied as printed; nothing is fitted.
 """
@@ -95,6 +97,18 @@ def main():
         for r in read(folder, "transport-%s-saturation.csv" % fluid):
             lines.append('    {"%s", %s, %s, %s, %s, %s},' % (fluid, r["T_K"], r["p_liquid_Pa"], r["p_vapour_Pa"],
                                                            r["rho_liquid_kg_m3"], r["rho_vapour_kg_m3"]))
+    lines += [
+        "};",
+        "",
+        "// Oxygen's saturation: T, vapour pressure, saturated-liquid density.",
+        "struct TPureSaturation {",
+        "    double T, p, rhoLiquid;",
+        "};",
+        "",
+        "inline const TPureSaturation kOxygenSaturation[] = {",
+    ]
+    for r in read(folder, "transport-Oxygen-saturation.csv"):
+        lines.append("    {%s, %s, %s}," % (r["T_K"], r["p_sat_Pa"], r["rho_liquid_kg_m3"]))
     lines += ["};", "", "}  // namespace coldmere::test", ""]
     with open(output, "w", encoding="utf-8", newline="\n") as f:
         f.write("\n".join(lines))
