@@ -95,31 +95,38 @@ TPhasedState PhasedState(TRefrigerant& fluid, double T, double P, TStateQuantity
     // Next to the critical point nothing is computed, not even the phase.
     HoldToBand(fluid, MeasuredReachOf(fluid.RNumber()), T, P);
     if (T < fluid.Tck()) {
+        // The bubble pressure only where the state lies above the dew pressure (a blend
+        // finds each by an iteration of its own).
         const double dew = fluid.PDewT(T);
-        const double bubble = fluid.PBubT(T);
-        if (Failed(dew) || Failed(bubble)) return state;
-        if (P <= dew && quantity == TStateQuantity::GasTransport) {
+        if (Failed(dew)) {
+            // A blend's dew pressure may not be found within a few kelvin of its critical
+            // point, where every saturation pressure lies above 0.6 Pc: a state far below
+            // is the gas all the same.
+            if (!(T >= 0.9 * fluid.Tck() && P <= 0.3 * fluid.Pck())) return state;
             state.Phase = TStatePhase::Gas;
         } else if (P <= dew) {
             state.Phase = TStatePhase::Gas;
-            state.V = fluid.VTP(1, T, P, VGuess);
-            // Below the dew pressure a gas is lighter than the saturated vapour; a root
-            // denser than that is the liquid's or the unstable one.
-            const double saturated = fluid.VTP(1, T, dew, -1);
-            if (!Failed(state.V) && !Failed(saturated) && state.V < saturated * (1 - 1e-6))
-                throw TStateRefused(fluid.RNumber() + "'s equation of state gives no vapour at " + StateText(T, P) +
-                                    ": its root there, " + NumberText(state.V) +
-                                    " m3/kg, is denser than the saturated vapour's.");
-        } else if (P >= bubble) {
+        } else {
+            const double bubble = fluid.PBubT(T);
+            if (Failed(bubble)) return state;
+            if (P < bubble)
+                RefuseTwoPhase(fluid, StateText(T, P),
+                               "its dew pressure is " + NumberText(dew) + " Pa and its bubble pressure " +
+                                   NumberText(bubble) + " Pa at T");
             // An equation without a liquid there says so before the liquid's reach is held.
             state.Phase = TStatePhase::Liquid;
             if (quantity != TStateQuantity::GasTransport) state.V = CompressedLiquidVolume(fluid, T, P, VGuess);
             Hold(fluid, T, P, state.V, state.Phase, quantity);
             return state;
-        } else {
-            RefuseTwoPhase(fluid, StateText(T, P),
-                           "its dew pressure is " + NumberText(dew) + " Pa and its bubble pressure " +
-                               NumberText(bubble) + " Pa at T");
+        }
+        if (quantity != TStateQuantity::GasTransport) {
+            state.V = fluid.VTP(1, T, P, VGuess);
+            // A vapour below the critical temperature is lighter than the critical point;
+            // a root denser than that is the liquid's or the unstable one.
+            if (!Failed(state.V) && state.V < fluid.Vck())
+                throw TStateRefused(fluid.RNumber() + "'s equation of state gives no vapour at " + StateText(T, P) +
+                                    ": its root there, " + NumberText(state.V) +
+                                    " m3/kg, is denser than the critical point.");
         }
     } else if (quantity != TStateQuantity::GasTransport) {
         state.V = fluid.VTP(1, T, P, VGuess);
@@ -129,37 +136,30 @@ TPhasedState PhasedState(TRefrigerant& fluid, double T, double P, TStateQuantity
     return state;
 }
 
+// Below the critical temperature a stable state (the pressure falling with the volume)
+// lighter than the critical point is the gas where its pressure lies at or below the
+// dew pressure, and one denser is the liquid at or above the bubble pressure; any other
+// lies inside the two-phase region, a metastable or unstable state of the equation.
 TStatePhase CheckVolumeState(TRefrigerant& fluid, double T, double V, TStateQuantity quantity) {
     TStatePhase phase = TStatePhase::Supercritical;
+    const double P = fluid.PTV(1, T, V);
     if (T < fluid.Tck()) {
-        const double dew = fluid.PDewT(T);
-        const double bubble = fluid.PBubT(T);
-        const double vapour = Failed(dew) ? ErrorValue : fluid.VTP(1, T, dew, -1);
-        double liquid = fluid.VBubT(T);
-        // The equation's own liquid at the bubble pressure, where it lies above the
-        // saturated-liquid curve, also bounds the liquid.
-        if (!Failed(bubble)) {
-            try {
-                const double root = fluid.VLiqTP(T, bubble, -1);
-                if (!Failed(root) && (Failed(liquid) || root > liquid)) liquid = root;
-            } catch (const TStateRefused&) {
-                // No liquid root: the saturated-liquid curve alone.
-            }
-        }
-        if (Failed(vapour) || Failed(liquid)) throw TStateRefused(
-            fluid.RNumber() + " has no saturated states at T = " + NumberText(T) + " K to place v = " +
-            NumberText(V) + " m3/kg in a phase.");
-        if (V >= vapour) {
-            phase = TStatePhase::Gas;
-        } else if (V <= liquid) {
-            phase = TStatePhase::Liquid;
+        const bool light = V >= fluid.Vck();
+        const double saturation = light ? fluid.PDewT(T) : fluid.PBubT(T);
+        if (Failed(saturation))
+            throw TStateRefused(fluid.RNumber() + " has no saturation pressure at T = " + NumberText(T) +
+                                " K to place v = " + NumberText(V) + " m3/kg in a phase.");
+        const bool stable = fluid.DPDV(T, V) < 0;
+        if (stable && (light ? P <= saturation : P >= saturation)) {
+            phase = light ? TStatePhase::Gas : TStatePhase::Liquid;
         } else {
             RefuseTwoPhase(fluid, "T = " + NumberText(T) + " K, v = " + NumberText(V) + " m3/kg",
-                           "the saturated liquid's v is " + NumberText(liquid) + " m3/kg and the vapour's " +
-                               NumberText(vapour) + " m3/kg at T");
+                           std::string("its equation's pressure there, ") + NumberText(P) + " Pa, lies " +
+                               (light ? "above its dew pressure " : "below its bubble pressure ") +
+                               NumberText(saturation) + " Pa at T" + (stable ? "" : ", on the unstable part of its isotherm"));
         }
     }
-    Hold(fluid, T, fluid.PTV(1, T, V), V, phase, quantity);
+    Hold(fluid, T, P, V, phase, quantity);
     return phase;
 }
 

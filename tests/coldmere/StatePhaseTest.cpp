@@ -116,6 +116,18 @@ TEST_F(StatePhaseTest, AGasIsTheGasRoot) {
     }
 }
 
+// A blend's dew pressure is not found within a few kelvin of its critical point; a
+// state far below every saturation pressure there is the gas all the same.
+TEST_F(StatePhaseTest, ABlendsGasNextToItsCriticalTemperatureIsTheGas) {
+    const auto r410a = MakeBuiltIn("R410A");
+    int withoutDew = 0;
+    for (double T = 340; T < r410a->Tck(); T += 0.5) {
+        withoutDew += Call("PDewT", "R410A", {T}) == ErrorValue;
+        EXPECT_NEAR(Call("HGTP", "R410A", {T, 4e5}), r410a->HGTP(1, T, 4e5, -1), 1e-6) << T << " " << lastText;
+    }
+    EXPECT_GT(withoutDew, 0);
+}
+
 TEST_F(StatePhaseTest, WhatIsNotOneComputedPhaseIsRefused) {
     // A blend between its dew and bubble pressures.
     const double dew = Call("PDewT", "R407C", {300}), bubble = Call("PBubT", "R407C", {300});
