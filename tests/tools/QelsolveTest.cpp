@@ -1683,7 +1683,9 @@ TEST_F(QelsolveTest, ArgonEthyleneAndAirFromTheirFittedEquations) {
         {"v5", "VTP('R729', 150, 8921272)", 1 / 453.8261, 8e-4},
         {"r1", "RT('R740', 115)", 133772.1, 7e-3},
         {"r2", "HDewT('R1150', 175) - HBubT('R1150', 175)", 474113.1, 1.1e-3},
-        {"c1", "CPGas('R740', 135, 2550872)", 1482.15, 0.045},
+        // (The grid's saturated vapour at 135 K, 2550872 Pa, lies 0.01 % above the
+        // library's dew pressure there: a liquid to its routines.)
+        {"c1", "CPGas('R740', 135, 2016036)", 971.1915, 0.045},
         {"c2", "CPGas('R1150', 280, 3436651)", 2619.216, 0.014},
         // h from the grid's 300 K state at its lowest density (19029.1 Pa).
         {"h1", "HGTP('R1150', 450, 1.695381E7) - HGTP('R1150', 300, 19029.1)", 151789.3 - 2540.063, 0.013},
@@ -1770,18 +1772,18 @@ TEST_F(QelsolveTest, BlendStatesRoundTripThroughTheRefrigerantLibrary) {
         const char* name;
         double P, Tvapour, Tliquid;  // Pa, K, K: vapour and liquid states at P
         double z[3];                 // stored mole fractions
-        // Its cubic equation's liquid lies within 3 % of its own saturated-liquid
-        // volume; R407C's, R408A's and R409A's do not, and VLiqTP refuses them.
-        bool liquid = true;
+        // VLiqTP answers a blend's liquid where its cubic equation was held to a
+        // reference equation in the liquid (R410A and R404A); the others' it refuses.
+        bool liquid = false;
     };
     const Blend blends[] = {
-        {"R410A", 800000, 320, 250, {0.69764603313, 0.30235396687, 0}},
-        {"R409A", 300000, 320, 250, {0.67605807215, 0.17850535551, 0.14543657234}, false},
-        {"R408A", 500000, 320, 250, {0.47293712725, 0.47631364173, 0.05074923102}, false},
-        {"R407C", 500000, 320, 250, {0.3811, 0.17956, 0.43934}, false},
+        {"R410A", 800000, 320, 250, {0.69764603313, 0.30235396687, 0}, true},
+        {"R409A", 300000, 320, 250, {0.67605807215, 0.17850535551, 0.14543657234}},
+        {"R408A", 500000, 320, 250, {0.47293712725, 0.47631364173, 0.05074923102}},
+        {"R407C", 500000, 320, 250, {0.3811, 0.17956, 0.43934}},
         {"R407B", 500000, 320, 250, {0.19788494034, 0.60033176853, 0.20178329112}},
         {"R407A", 500000, 320, 250, {0.34644231893, 0.3002904179, 0.35326726317}},
-        {"R404A", 500000, 320, 250, {0.35782, 0.60392, 0.03826}},
+        {"R404A", 500000, 320, 250, {0.35782, 0.60392, 0.03826}, true},
         {"R402B", 500000, 320, 250, {0.29986940608, 0.04296633061, 0.65716426332}},
         {"R402A", 500000, 320, 250, {0.50766, 0.04606, 0.44628}},
         {"R401C", 300000, 320, 250, {0.3855515333, 0.2294576877, 0.38499077901}},
