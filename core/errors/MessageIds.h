@@ -527,4 +527,10 @@ inline constexpr int32_t MsgFileEndsEarly = 1625;               // the %%1 of 36
 inline constexpr int32_t ErrLinkTargetMissing = 1626;           // %%1 is a link to %%2, which does not exist
 inline constexpr int32_t ErrFolderMissing = 1627;               // the folder %%1 of a file does not exist
 
+// Macro lines: what a command would have clamped, dropped or left out.
+inline constexpr int32_t ErrMacroOutsideTable = 1650;           // the %%1 table has %%2, not %%3: %%4 (the line)
+inline constexpr int32_t MsgMacroSaveLeavesOut = 1651;          // %%1 (a file) keeps %%2, not the %%3; %%4 keeps them
+inline constexpr int32_t ErrMacroNothingThere = 1652;           // there is no %%1 to %%2: %%3 (the line)
+inline constexpr int32_t MsgStalePlotLines = 1653;              // %%1 ("Lines 1 and 2 show") other values than the tables hold now
+
 }  // namespace qel

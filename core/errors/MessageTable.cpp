@@ -558,6 +558,10 @@ const MessageEntry kMessageTable[] = {
     {1625, "(the file ends too early: it was cut short or is damaged)"},
     {1626, "%%1 is a link to %%2, which does not exist (I/O error %%3)."},
     {1627, "The folder %%1 does not exist (I/O error %%2)."},
+    {1650, "The %%1 table has %%2, not %%3; nothing was done: %%4"},
+    {1651, "%%1 keeps %%2, not the %%3: saving it as the document %%4 keeps them."},
+    {1652, "There is no %%1 to %%2: %%3"},
+    {1653, "Not updated: %%1 other values than the tables hold now."},
 };
 
 const std::size_t kMessageTableSize = sizeof(kMessageTable) / sizeof(kMessageTable[0]);
