@@ -4,6 +4,7 @@
 #include <cstddef>
 #include "core/base/RunState.h"
 #include "core/base/ShellServices.h"
+#include "core/errors/NotSolvingMessages.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/Guesses.h"
 #include "core/model/ModelStore.h"
@@ -89,7 +90,7 @@ void ShowMinMaxError() {
     SetMinMaxMode(false);
     if (AutomationRun) return;  // nobody to ask; the error stands for the caller
     const std::string text = CutCopy(ErrorBoxText(ErrorCode) + LoadMessageText(MsgShowDebugQuestion));
-    if (ShowMessageDialog(text, mkErrorYesNo, true) != platform::mrYes) return;
+    if (ShowMessageDialogFor(ErrorCode, text, mkErrorYesNo, true) != platform::mrYes) return;
     MainWindow().FreeDebugWindow();
     MainWindow().ShowDebugWindow(0, 0);
 }
