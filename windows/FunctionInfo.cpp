@@ -184,14 +184,15 @@ namespace {
 // Air and the other ideal gases but a few have no critical point, moist air no molar
 // mass or Prandtl number of its own, NO2 no viscosity data.
 bool ModelRefuses(const TBuiltinFunction& record, int32_t substance) {
-    const TErrorStateAside aside;
+    const TErrorStateAside made;
     const std::unique_ptr<TFluidObject> object = MakeFluidObject(substance);
-    if (!object || aside.Code() > 0) return false;
-    ErrorCode = 0;
+    if (!object || made.Code() > 0) return false;
+    const TErrorStateAside asked;
     bool called = false;
     CallPropertyOperation(*object, record.Opcode, record.SubOpcode, TPropertyInputs{}, called);
-    return called && (ErrorCode == ErrNoCriticalProperties || ErrorCode == ErrMoistAirMolarMass ||
-                      ErrorCode == ErrNotForPsychrometrics || ErrorCode == ErrPropertyNotAvailable);
+    const int32_t code = asked.Code();
+    return called && (code == ErrNoCriticalProperties || code == ErrMoistAirMolarMass ||
+                      code == ErrNotForPsychrometrics || code == ErrPropertyNotAvailable);
 }
 
 }  // namespace
