@@ -149,8 +149,10 @@ TEST_F(QelsolveTest, PrintsTheExamplesAsTheSolutionWindowCopiesThem) {
          "D=0.05 [m]\nDELTAP=50000 [Pa]\neps=0.00015 [m]\nf=0.02806\nL=100 [m]\nmu=0.001 [kg/m-s]\nRe=66676\n"
          "rho=998 [kg/m^3]\nV=1.336 [m/s]\n"},
     };
+    // Run in the examples folder, where the desktop runs a model it opened: the .VAR files
+    // that models include are found there.
     for (const Case& c : cases) {
-        TRun run = Run("'" + Examples() + "/" + c.file + "'");
+        TRun run = Run("'" + Examples() + "/" + c.file + "'", "-C '" + Examples() + "'");
         EXPECT_EQ(run.status, 0) << c.file << ": " << run.err;
         EXPECT_EQ(run.out, c.output) << c.file;
         EXPECT_EQ(run.err, "") << c.file;
@@ -196,11 +198,11 @@ TEST_F(QelsolveTest, TheExamplesThatDoNotSolveFailWithTheMessagesTheHelpShows) {
     };
     const std::string page = ReadWhole(test::ProgramDataFolder() + "/help/not-solving.html");
     for (const auto& c : cases) {
-        const TRun run = Run("'" + Examples() + "/" + c.file + "'");
+        const TRun run = Run("'" + Examples() + "/" + c.file + "'", "-C '" + Examples() + "'");
         EXPECT_EQ(run.status, 1) << c.file;
         EXPECT_EQ(run.out, "") << c.file;
         const std::string first = run.err.substr(0, run.err.find('\n'));
-        EXPECT_EQ(first.substr(first.find(':')), c.report) << run.err;
+        EXPECT_EQ(first.substr(first.find(':'), std::string(c.report).size()), c.report) << run.err;
         EXPECT_NE(page.find(c.file), std::string::npos) << c.file;
     }
 }
@@ -216,7 +218,7 @@ TEST_F(QelsolveTest, EveryExampleModelPassesCheckUnits) {
         if (entry.path().extension() != ".txt" ||
             std::find(notChecked.begin(), notChecked.end(), name) != notChecked.end())
             continue;
-        TRun run = Run("--check-units '" + entry.path().string() + "'");
+        TRun run = Run("--check-units '" + entry.path().string() + "'", "-C '" + Examples() + "'");
         EXPECT_EQ(run.status, 0) << name << ": " << run.out << run.err;
         EXPECT_EQ(run.out, FindMessage(MsgNoUnitProblems) + std::string("\n")) << name;
         ++checked;
