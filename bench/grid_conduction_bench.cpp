@@ -3,7 +3,7 @@
 // block of k^2 unknowns, compiled and solved as the Solve command does. For each k
 // (default 30, 60 and 97: 900, 3,600 and 9,409 unknowns) prints the instructions of the
 // solve (structural analysis, Jacobian, factorisation; callgrind, counted in a second
-// run under valgrind) and its wall time in five rounds, each paired with a run of the
+// run under valgrind) and its processor time in five rounds, each paired with a run of the
 // SciPy peer (bench/scipy/grid_conduction.py: scipy.sparse.linalg.spsolve on the same
 // system) right after it, with the medians and the median of the paired ratios. Then
 // the growth of the instructions from the smallest to the largest grid. Goals: the
@@ -59,7 +59,7 @@ TSolveRun SolveGrid(int k, const std::string& label) {
     ClearErrorState();
     const std::function<void(TCompileIntent)> dispatch = CompileHooks.SolveDispatcher;
     CompileHooks.SolveDispatcher = [&](TCompileIntent intent) {
-        CountedStep(label, [&] { run.seconds = TimeBenchStep([&] { dispatch(intent); }).wall; });
+        CountedStep(label, [&] { run.seconds = TimeBenchStep([&] { dispatch(intent); }).cpu; });
     };
     CompileEquations(ModelText(k), TCompileOptions{});
     CompileHooks.SolveDispatcher = dispatch;
@@ -87,7 +87,8 @@ std::string PeerCommand(int k) {
     for (const char* python : {"/usr/bin/python3", "python3"}) {
         const std::string probe = std::string(python) + " -c 'import scipy' >/dev/null 2>&1";
         if (fs::exists(script) && std::system(probe.c_str()) == 0)
-            return std::string(python) + " " + script.string() + " " + std::to_string(k);
+            return "OPENBLAS_NUM_THREADS=1 OMP_NUM_THREADS=1 " + std::string(python) + " " + script.string() + " " +
+                   std::to_string(k);
     }
     return {};
 }
@@ -134,7 +135,7 @@ int main(int argc, char** argv) {
     const std::map<std::string, double> counts = CountBenchInstructions(arguments);
 
     std::printf("grid_conduction_bench: five-point conduction grid, one linear block; %d rounds, each Qel's solve "
-                "then SciPy's spsolve\n", kRounds);
+                "then SciPy's spsolve; processor times\n", kRounds);
     std::printf("  %6s %10s %14s %12s %12s %10s  %s\n", "k", "unknowns", "instructions", "Qel solve", "spsolve",
                 "Qel/SciPy", "T middle (Qel, SciPy)");
     double lastRatio = -1;

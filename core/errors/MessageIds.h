@@ -516,6 +516,7 @@ inline constexpr int32_t MsgExportSaveDropsPlots = 1561;        // a save of exp
 inline constexpr int32_t ErrLookupAppendRefused = 1562;         // the Lookup table's rows cannot be added to %%1: %%2 why
 inline constexpr int32_t ErrTypedNotNumber = 1563;              // the text %%1 typed in %%2 (row, column) is no number
 inline constexpr int32_t MsgDistributableWritten = 1564;        // the distributable program %%1 was written with %%2 (models)
+inline constexpr int32_t MsgNotSolvingHelpNote = 1580;          // under a message of a model that does not solve: F1 tells what to try
 
 // Macros, the command line and files: what went wrong, in words.
 inline constexpr int32_t ErrMacroLineTooLong = 1620;            // line %%1 of a macro holds %%2 characters: %%3

@@ -136,12 +136,74 @@ TEST_F(QelsolveTest, PrintsTheExamplesAsTheSolutionWindowCopiesThem) {
          "w_turbine=1240 [kJ/kg]\nx4=0.8014\n"},
         {"water-throttling-calorimeter.txt",
          "h1=1169 [Btu/lb_m]\nh2=1169 [Btu/lb_m]\nP1=200 [psia]\nP2=14.7 [psia]\nT1=381.9 [F]\nT2=250 [F]\nx1=0.9653\n"},
+        // The tutorial's refrigerator: NIST's R134a gives P 200.6 and 1016.6 kPa at -10 and
+        // 40 C and h1 - h3 = 136.3 kJ/kg (here 135.8, 0.4 % off).
+        {"refrigeration-cycle.txt",
+         "COP=3.023\neta_comp=0.75\nh1=240.9 [kJ/kg]\nh2=285.8 [kJ/kg]\nh2s=274.5 [kJ/kg]\nh3=105.1 [kJ/kg]\n"
+         "h4=105.1 [kJ/kg]\nm_dot=0.05 [kg/s]\nP_cond=1017 [kPa]\nP_evap=200.7 [kPa]\nQ_evap=6.788 [kW]\n"
+         "s1=0.9232 [kJ/kg-K]\nT2=56.77 [C]\nT_cond=40 [C]\nT_evap=-10 [C]\nW_comp=2.245 [kW]\nx4=0.3366\n"},
+        // The pipe of the page on a model that does not solve, with its guesses and
+        // bounds: f = 0.02806 is Colebrook's at Re 66,676 and eps/D 0.003, and the pressure
+        // drop f L/D rho V^2/2 with V = 1.336 m/s is 50 kPa.
+        {"pipe-friction.txt",
+         "D=0.05 [m]\nDELTAP=50000 [Pa]\neps=0.00015 [m]\nf=0.02806\nL=100 [m]\nmu=0.001 [kg/m-s]\nRe=66676\n"
+         "rho=998 [kg/m^3]\nV=1.336 [m/s]\n"},
     };
+    // Run in the examples folder, where the desktop runs a model it opened: the .VAR files
+    // that models include are found there.
     for (const Case& c : cases) {
-        TRun run = Run("'" + Examples() + "/" + c.file + "'");
+        TRun run = Run("'" + Examples() + "/" + c.file + "'", "-C '" + Examples() + "'");
         EXPECT_EQ(run.status, 0) << c.file << ": " << run.err;
         EXPECT_EQ(run.out, c.output) << c.file;
         EXPECT_EQ(run.err, "") << c.file;
+    }
+}
+
+// The tutorial's study as it ends: the document's Parametric table solved again by the
+// macro the tutorial shows gives the runs its pictures show, and its run at -10 C the
+// values the model alone gives.
+TEST_F(QelsolveTest, TheTutorialsStudySolvesItsTableAsThePagesShowIt) {
+    const std::string program = test::ProgramDataFolder() + "/qel";
+    if (!fs::exists(program)) GTEST_SKIP() << "built without the Qt user interface";
+    fs::copy_file(Examples() + "/refrigeration-cycle.QEL", folder_ + "/refrigeration-cycle.QEL");
+    fs::copy_file(Examples() + "/refrigeration-runs.vuv", folder_ + "/refrigeration-runs.vuv");
+    const std::string log = folder_ + "/macro.log";
+    const TRun run = Run("'" + folder_ + "/refrigeration-runs.vuv' --log '" + log + "'",
+                         "-C '" + folder_ + "' QT_QPA_PLATFORM=offscreen", program);
+    EXPECT_EQ(run.status, 0) << run.err << ReadWhole(log);
+    EXPECT_EQ(ReadWhole(folder_ + "/refrigeration-runs.txt"),
+              "T_evap\tQ_evap\tW_comp\tCOP\r\n"
+              "-3.00000E+0001\t 6.18925E+0000\t 3.45315E+0000\t 1.79235E+0000\r\n"
+              "-2.50000E+0001\t 6.34140E+0000\t 3.12995E+0000\t 2.02604E+0000\r\n"
+              "-2.00000E+0001\t 6.49201E+0000\t 2.82152E+0000\t 2.30089E+0000\r\n"
+              "-1.50000E+0001\t 6.64086E+0000\t 2.52687E+0000\t 2.62810E+0000\r\n"
+              "-1.00000E+0001\t 6.78773E+0000\t 2.24509E+0000\t 3.02337E+0000\r\n"
+              "-5.00000E+0000\t 6.93240E+0000\t 1.97541E+0000\t 3.50935E+0000\r\n"
+              " 0.00000E+0000\t 7.07465E+0000\t 1.71712E+0000\t 4.12006E+0000\r\n");
+    const TRun alone = Run("'" + Examples() + "/refrigeration-cycle.txt'");
+    EXPECT_NE(alone.out.find("COP=3.023\n"), std::string::npos) << alone.out;
+    EXPECT_NE(alone.out.find("Q_evap=6.788 [kW]\n"), std::string::npos) << alone.out;
+}
+
+// The models of the page on a model that does not solve fail as the page says, with
+// the message it quotes, at the line it names.
+TEST_F(QelsolveTest, TheExamplesThatDoNotSolveFailWithTheMessagesTheHelpShows) {
+    const struct {
+        const char* file;
+        const char* report;
+    } cases[] = {
+        {"pipe-friction-first-try.txt", ":12: A square root of a negative number was attempted in this equation."},
+        {"compressor-quotient.txt",
+         ":13: One or more equations are constrained and could not be solved to the specified tolerance."},
+    };
+    const std::string page = ReadWhole(test::ProgramDataFolder() + "/help/not-solving.html");
+    for (const auto& c : cases) {
+        const TRun run = Run("'" + Examples() + "/" + c.file + "'", "-C '" + Examples() + "'");
+        EXPECT_EQ(run.status, 1) << c.file;
+        EXPECT_EQ(run.out, "") << c.file;
+        const std::string first = run.err.substr(0, run.err.find('\n'));
+        EXPECT_EQ(first.substr(first.find(':'), std::string(c.report).size()), c.report) << run.err;
+        EXPECT_NE(page.find(c.file), std::string::npos) << c.file;
     }
 }
 
@@ -156,7 +218,7 @@ TEST_F(QelsolveTest, EveryExampleModelPassesCheckUnits) {
         if (entry.path().extension() != ".txt" ||
             std::find(notChecked.begin(), notChecked.end(), name) != notChecked.end())
             continue;
-        TRun run = Run("--check-units '" + entry.path().string() + "'");
+        TRun run = Run("--check-units '" + entry.path().string() + "'", "-C '" + Examples() + "'");
         EXPECT_EQ(run.status, 0) << name << ": " << run.out << run.err;
         EXPECT_EQ(run.out, FindMessage(MsgNoUnitProblems) + std::string("\n")) << name;
         ++checked;
