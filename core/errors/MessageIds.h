@@ -509,6 +509,8 @@ inline constexpr int32_t MsgSingularAtSolution = 1551;          // block %%1 acc
 inline constexpr int32_t MsgAtLowerBound = 1552;                // variable %%1 held at its lower bound %%2
 inline constexpr int32_t MsgAtUpperBound = 1553;                // variable %%1 held at its upper bound %%2
 inline constexpr int32_t MsgUnknownLastValue = 1554;            // the unknown %%1 of a failed equation and its last value %%2
+inline constexpr int32_t MsgOutsideToleranceValues = 1555;      // the variables of the equations outside the tolerance follow
+inline constexpr int32_t MsgResidualNotEvaluated = 1556;        // in a list of residuals: an equation not evaluated
 
 // Documents and table files: what a save keeps and what a table takes.
 inline constexpr int32_t MsgChangedExportDropsPlots = 1560;     // changed export %%1: its %%2 need the document %%3

@@ -545,6 +545,8 @@ const MessageEntry kMessageTable[] = {
     {1552, "%%1 is at its lower bound %%2."},
     {1553, "%%1 is at its upper bound %%2."},
     {1554, "The equation was being solved for %%1, whose last value was %%2."},
+    {1555, "Their variables at the end:"},
+    {1556, "not evaluated"},
     {1560, "File %%1 has changed.  As an export it keeps the equations and tables, not the %%2.  Save the model as the document %%3 beside it?"},
     {1561, "%%1 keeps the equations and tables, not the %%2.  Save the model as the document %%3 beside it instead?  (No: the export alone.)"},
     {1562, "The Lookup table's rows cannot be added to %%1: %%2.  The file was left as it was."},
