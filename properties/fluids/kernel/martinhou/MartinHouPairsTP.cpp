@@ -20,10 +20,13 @@ void VapourAtTv(TMartinHouContext& k, Real T, Real v, TMartinHouStateValues& st)
     st.x = QualitySuperheated;
 }
 
+// Where the caller's limits judge the state next to the critical point, the volume is
+// the equation's own there too, not the scaled critical volume that stands in where
+// the Newton runs give up.
 void VapourAtTP(TMartinHouContext& k, Real T, Real P, TMartinHouStateValues& st) {
     st.T = T;
     st.P = P;
-    st.v = MartinHouVolume(k, T, P);
+    st.v = k.AboveCritical.Set() ? MartinHouVolumeOnEquation(k, T, P) : MartinHouVolume(k, T, P);
     st.h = MartinHouEnthalpy(k, T, st.v, P);
     st.s = MartinHouEntropy(k, T, st.v);
     st.SetIntEnergy();
