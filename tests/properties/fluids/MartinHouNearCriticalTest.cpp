@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 #include "core/errors/MessageIds.h"
 #include "properties/fluids/MartinHouFluidSupport.h"
 #include "properties/fluids/MartinHouNearCriticalReference.h"
@@ -156,11 +158,65 @@ TEST_F(MartinHouNearCriticalTest, HAndSRiseWithTAlongEveryIsobar) {
     }
 }
 
+// The states of the issue that were answered far off (v 33 % low for R12 just above its
+// critical point, cp 66 % high for R22's liquid next to 0.95 Tc and 21 % at 0.94 Tc) are
+// refused, and each refusal names temperatures of its isobar that are true: the state
+// just outside them is answered, the one just inside refused.
+TEST_F(MartinHouNearCriticalTest, EachRefusalNamesTheTemperaturesBetweenWhichThereIsNone) {
+    const struct {
+        const char* fluid;
+        TOperation op;
+        Extended T, P;  // K, kPa
+    } cases[] = {
+        {"R12", &TF::Volume, 385.359L, 4134.74L},       // 1.0005 Tc, 1.005 Pc: v was -33 %
+        {"R12", &TF::Volume, 386.0L, 4000},             // below Pc, just above Tc
+        {"R13", &TF::Volume, 302.1215L, 3886.758L},     // 1.0008 Tc, 1.002 Pc: -34 %
+        {"R14", &TF::Volume, 227.578L, 3757.5L},        // 1.0003 Tc, 1.002 Pc: -33 %
+        {"R123", &TF::Volume, 456.968L, 3669.1L},       // +15 %
+        {"R407C", &TF::Volume, 360.06L, 4770.7L},       // 1.002 Tc, 1.03 Pc: +14 %
+        {"R22", &TF::SpecHeat, 350.6L, 14429.6L},       // 0.9497 Tc, 2.9 Pc: cp was +66 %
+        {"R22", &TF::SpecHeat, 347.0L, 14429.6L},       // 0.94 Tc, 2.9 Pc: +21 %
+        {"R22", &TF::SpecHeat, 380.0L, 6000},           // 1.03 Tc, 1.2 Pc: +13 %
+        {"Propane", &TF::IsentropicIndex, 372.5L, 4550},// 1.007 Tc, 1.07 Pc
+    };
+    for (const auto& c : cases) {
+        TMartinHouFluid& fluid = FluidNamed(c.fluid);
+        const std::string key = std::string(c.fluid) + " at " + std::to_string(double(c.T)) + " K, " +
+                                std::to_string(double(c.P)) + " kPa";
+        BlankMartinHouState();
+        Call(fluid, c.op, piTemperature, c.T, piPressure, c.P);
+        ASSERT_TRUE(NearCriticalRefusal(ErrorCode) || ErrorCode == ErrNearCriticalSpecHeat) << key << ": " << ErrorCode;
+        const bool specHeat = ErrorCode == ErrNearCriticalSpecHeat;
+        // The state's message: "%%3 K to %%4 K" of cp, or %%3 and %%4 of a state.
+        Extended T1 = 0, T2 = 0;
+        if (specHeat) {
+            ASSERT_EQ(std::sscanf(MessageParams[4].c_str(), "%Lf K to %Lf K", &T1, &T2), 2) << MessageParams[4];
+        } else {
+            ASSERT_NE(ErrorCode, ErrTwoStates) << key;
+            T1 = std::stold(MessageParams[3]);
+            T2 = std::stold(MessageParams[4]);
+        }
+        EXPECT_LT(T1, c.T) << key;
+        EXPECT_GT(T2, c.T) << key;
+        // cp's interval bounds IsentropicIndex too (whose liquid is refused apart).
+        const TOperation probe = specHeat ? &TF::SpecHeat : &TF::Enthalpy;
+        for (const auto& [T, answered] : {std::pair{T1 - 0.02L, true}, std::pair{T1 + 0.02L, false},
+                                          std::pair{T2 - 0.02L, false}, std::pair{T2 + 0.02L, true}}) {
+            BlankMartinHouState();
+            Call(fluid, probe, piTemperature, T, piPressure, c.P);
+            EXPECT_EQ(ErrorCode == 0, answered) << key << ": at " << T << " K " << ErrorCode;
+        }
+    }
+}
+
 // From each answered reference state's own h, u, s and v, every pair of inputs finds
 // the reference state's T and P again, or is refused next to the critical point.
 TEST_F(MartinHouNearCriticalTest, EveryInverseLandsOnItsReferenceState) {
     int landed = 0, refused = 0;
-    for (const TNearCriticalReference& r : kNearCriticalReference) {
+    std::vector<TNearCriticalReference> rows(std::begin(kNearCriticalReference), std::end(kNearCriticalReference));
+    for (const TNearCriticalRegionReference& r : kNearCriticalRegionReference)
+        if (r.above) rows.push_back({r.fluid, r.Tc, r.Pc, r.T, r.P, r.rho, r.h, r.s, r.cp});
+    for (const TNearCriticalReference& r : rows) {
         TMartinHouFluid& fluid = FluidNamed(r.fluid);
         const std::string name = std::string(r.fluid) + " at " + std::to_string(double(r.T)) + " K, " +
                                  std::to_string(double(r.P / 1000)) + " kPa";

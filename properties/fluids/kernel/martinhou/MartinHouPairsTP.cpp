@@ -9,17 +9,6 @@ namespace qel::martinhou {
 
 namespace {
 
-// Superheated (or supercritical) vapour at (T, v).
-void VapourAtTv(TMartinHouContext& k, Real T, Real v, TMartinHouStateValues& st) {
-    st.T = T;
-    st.v = v;
-    st.P = MartinHouPressure(k, T, v);
-    st.h = MartinHouEnthalpy(k, T, v, st.P);
-    st.s = MartinHouEntropy(k, T, v);
-    st.SetIntEnergy();
-    st.x = QualitySuperheated;
-}
-
 // Where the caller's limits judge the state next to the critical point, the volume is
 // the equation's own there too, not the scaled critical volume that stands in where
 // the Newton runs give up.
@@ -94,6 +83,16 @@ Real SearchVapourTemperature(TMartinHouContext& k, Real P, Real start, Residual 
 
 }  // namespace
 
+void MartinHouEquationStateTv(TMartinHouContext& k, Real T, Real v, TMartinHouStateValues& st) {
+    st.T = T;
+    st.v = v;
+    st.P = MartinHouPressure(k, T, v);
+    st.h = MartinHouEnthalpy(k, T, v, st.P);
+    st.s = MartinHouEntropy(k, T, v);
+    st.SetIntEnergy();
+    st.x = QualitySuperheated;
+}
+
 void MartinHouStateTx(TMartinHouContext& k, bool blend, Real T, Real x, TMartinHouStateValues& st) {
     if (x < 0 || x > 1) return k.Fail(mhQualityRange);
     if (T > k.Tc()) return k.Fail(mhAboveCritical);
@@ -137,12 +136,12 @@ void MartinHouStateTP(TMartinHouContext& k, bool blend, Real T, Real P, TMartinH
 }
 
 void MartinHouStateTv(TMartinHouContext& k, bool blend, Real T, Real v, TMartinHouStateValues& st) {
-    if (T > k.Tc()) return VapourAtTv(k, T, v, st);
+    if (T > k.Tc()) return MartinHouEquationStateTv(k, T, v, st);
     const Real Pb = MartinHouSaturationPressure(k, T);
     const Real Pd = blend ? MartinHouDewPressure(k, T) : Pb;
     if (k.Failed()) return;
     const Real vg = MartinHouVolume(k, T, Pd);
-    if (v > vg) return VapourAtTv(k, T, v, st);
+    if (v > vg) return MartinHouEquationStateTv(k, T, v, st);
     const Real vf = 1 / MartinHouLiquidDensity(k, T);
     Real x = (v - vf) / (vg - vf);
     st.x = x < 0 ? QualityCompressed : x;
@@ -180,7 +179,7 @@ void MartinHouStateTh(TMartinHouContext& k, bool blend, Real T, Real h, TMartinH
             return MartinHouEnthalpy(k, T, vt, MartinHouPressure(k, T, vt)) - h;
         });
         if (k.Failed()) return;
-        VapourAtTv(k, T, v, st);
+        MartinHouEquationStateTv(k, T, v, st);
         st.h = h;
         st.SetIntEnergy();
     };
@@ -277,7 +276,7 @@ void MartinHouStateTs(TMartinHouContext& k, bool blend, Real T, Real s, TMartinH
         for (int i = 0; i < 16 && std::fabs(R(2 * v)) < std::fabs(R(v)); ++i) v *= 2;
         MartinHouSolve(k, v, R);
         if (k.Failed()) return;
-        VapourAtTv(k, T, v, st);
+        MartinHouEquationStateTv(k, T, v, st);
         st.s = s;
         return;
     }
