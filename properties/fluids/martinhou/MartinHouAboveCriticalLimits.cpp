@@ -104,6 +104,7 @@ martinhou::TMartinHouAboveCriticalLimits MartinHouAboveCriticalLimitsOf(int32_t 
                                       ? martinhou::BuiltinLatentHeatLimit(dataSet)
                                       : 0;
     if (saturatedEnd > 0) limits.LiquidEnd = std::min(limits.LiquidEnd, saturatedEnd);
+    limits.SaturatedEnd = saturatedEnd;
     limits.DensityMax = near.densityMax;
     limits.StiffnessMin = near.stiffnessMin;
     limits.SpecHeatStiffnessMin = near.specHeatStiffnessMin;

@@ -12,9 +12,11 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 #include "core/errors/MessageIds.h"
 #include "properties/fluids/MartinHouFluidSupport.h"
+#include "properties/fluids/MartinHouKernelSupport.h"
 #include "properties/fluids/MartinHouNearCriticalReference.h"
 
 namespace qel::test {
@@ -206,6 +208,31 @@ TEST_F(MartinHouNearCriticalTest, EachRefusalNamesTheTemperaturesBetweenWhichThe
             Call(fluid, probe, piTemperature, T, piPressure, c.P);
             EXPECT_EQ(ErrorCode == 0, answered) << key << ": at " << T << " K " << ErrorCode;
         }
+    }
+}
+
+// Inputs of a state the fluid has no longer are refused for the reason it has none:
+// R14's h and s of its equation's state at 1.0005 Tc and 2.995 Pc (beyond its density
+// limit) named a second state at 8.56 K, below the triple point and the range.
+TEST_F(MartinHouNearCriticalTest, InputsOfAStateRefusedAreRefusedForItsReason) {
+    TMartinHouFluid& r14 = FluidNamed("R14");
+    TKernelFluid model(4);
+    const Extended T = 1.0005L * r14.TCrit(), P = 2.995L * r14.PCrit();
+    const Extended TR = T * 1.8L, Ppsia = P * 0.145084L;
+    const Extended v = martinhou::MartinHouLargestRootVolume(model.k, TR, Ppsia);
+    const Extended h = martinhou::MartinHouEnthalpy(model.k, TR, v, Ppsia) * 2.326L;
+    const Extended s = martinhou::MartinHouEntropy(model.k, TR, v) * 4.18689L;
+    BlankMartinHouState();
+    Call(r14, &TF::Enthalpy, piTemperature, T, piPressure, P);
+    EXPECT_EQ(ErrorCode, ErrNearCriticalState);
+    for (const auto& [k1, v1, k2, v2] : {std::tuple{piEnthalpy, h, piEntropy, s},
+                                        std::tuple{piPressure, P, piEntropy, s}, std::tuple{piPressure, P, piEnthalpy, h}}) {
+        BlankMartinHouState();
+        Call(r14, &TF::Temperature, k1, v1, k2, v2);
+        EXPECT_EQ(ErrorCode, ErrNearCriticalState) << PropertyIndicatorLetters[k1 - 1] << PropertyIndicatorLetters[k2 - 1];
+        // The temperatures between which it has no state at its pressure.
+        EXPECT_LT(std::stold(MessageParams[3]), T);
+        EXPECT_GT(std::stold(MessageParams[4]), T);
     }
 }
 

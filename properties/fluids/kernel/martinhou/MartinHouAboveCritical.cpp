@@ -304,6 +304,10 @@ bool RoutineStateHolds(TMartinHouContext& k, bool blend, int32_t kind1, Real val
         return GivesBack(k, s, kind1, value1) && GivesBack(k, s, kind2, value2);
     };
     TMartinHouStateValues check;
+    // A state the routine found outside the range's temperatures (a search that ran off
+    // to 9 K for R14's h and s next to its critical point) is none of the fluid's: where
+    // the inputs have one, it is found above Pc, or refused for the reason it has.
+    if (!(st.T >= lim.TMin * (1 - 1e-9L) && st.T <= lim.TMax * (1 + 1e-9L))) return false;
     // A wet state above Pc is none; a quality a hair below 0 is the saturated liquid's
     // round-off (the quality searches meet their inputs to 1e-5).
     if (st.x >= -1e-5L && st.x <= 1) return st.P <= Pc && st.T <= Tc;

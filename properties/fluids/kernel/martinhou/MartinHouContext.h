@@ -40,6 +40,10 @@ struct TMartinHouAboveCriticalGrid;
 struct TMartinHouAboveCriticalLimits {
     Real LiquidEnd = 0, EquationFrom = 0, DensityMax = 0, TMin = 0, TMax = 0, PMax = 0;
     Real StiffnessMin = 0, SpecHeatStiffnessMin = 0, SpecHeatDensityMax = 0;
+    // A blend's saturated and two-phase states end here (R407C at 340 K; 0: none): at a
+    // pressure whose bubble temperature lies beyond, a value a liquid below it has is
+    // that liquid's.
+    Real SaturatedEnd = 0;
     // The states on a grid over both sides, kept by the caller (MartinHouAboveCritical.h);
     // null: searches build their own.
     const TMartinHouAboveCriticalGrid* Grid = nullptr;

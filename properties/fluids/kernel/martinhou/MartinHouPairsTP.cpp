@@ -52,6 +52,18 @@ void LiquidAtPressure(TMartinHouContext& k, bool blend, Real P, int32_t kind, Re
         k.Fail(mhNotConverged);
 }
 
+// At a pressure whose bubble temperature Tb lies beyond a blend's saturated end (R407C
+// from 340 K), the compressed liquid below that end whose value of kind is value: its
+// saturated and two-phase states there are no states of the fluid, and the latent heat
+// carried past its fit made R407C's liquid at 338.9 K and 3843 kPa look two-phase at
+// 349 K. True when found.
+bool LiquidBelowSaturatedEnd(TMartinHouContext& k, bool blend, Real P, int32_t kind, Real value, Real Tb,
+                             TMartinHouStateValues& st) {
+    const Real end = k.AboveCritical.SaturatedEnd;
+    if (!(end > 0) || !(Tb > end)) return false;
+    return MartinHouLiquidAtPressure(k, blend, P, kind, value, end, st);
+}
+
 // A value below the saturated liquid's at T: the compressed liquid of T that has it,
 // where there is one within the range's pressures (two of them: mhTwoStates); st keeps
 // the saturated state the routine built (quality -100) where there is none.
@@ -320,6 +332,7 @@ void MartinHouStatePh(TMartinHouContext& k, bool blend, Real P, Real h, TMartinH
         st.SetIntEnergy();
         return;
     }
+    if (LiquidBelowSaturatedEnd(k, blend, P, mhH, h, Tb, st)) return;
     const Real Tc = k.Tc();
     Real x = 0;
     if (!blend) {
@@ -372,6 +385,7 @@ void MartinHouStatePu(TMartinHouContext& k, bool blend, Real P, Real u, TMartinH
         // u rises with T at P up to the saturated liquid's: below it the liquid.
         MartinHouStatePx(k, blend, P, 0, liquid);
         if (k.Failed()) return;
+        if (LiquidBelowSaturatedEnd(k, blend, P, mhU, u, Tb, st)) return;
         if (u < liquid.u) return LiquidAtPressure(k, blend, P, mhU, u, Tb, st);
         // Between the saturation lines the quality follows from u as (P, h) takes it from h.
         TMartinHouStateValues dry;
@@ -442,6 +456,7 @@ void MartinHouStatePs(TMartinHouContext& k, bool blend, Real P, Real s, TMartinH
         return;
     }
     if (k.Failed()) return;
+    if (LiquidBelowSaturatedEnd(k, blend, P, mhS, s, Tb, st)) return;
     const Real vf = 1 / MartinHouLiquidDensity(k, Tb);
     const Real hfg = MartinHouLatentHeat(k, P, vf, vg, Tb);
     const Real x = 1 - (sg - s) / (hfg / Tb);
@@ -491,6 +506,7 @@ void MartinHouStatePv(TMartinHouContext& k, bool blend, Real P, Real v, TMartinH
     if (k.Failed()) return;
     const Real vg = MartinHouVolume(k, Td, P);
     if (v > vg) return supercritical();
+    if (LiquidBelowSaturatedEnd(k, blend, P, mhV, v, Tb, st)) return;
     const Real vf = 1 / MartinHouLiquidDensity(k, Tb);
     const Real x = (v - vf) / (vg - vf);
     const Real T = Tb + x * (Td - Tb);
