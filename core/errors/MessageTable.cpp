@@ -533,7 +533,7 @@ const MessageEntry kMessageTable[] = {
     {1500, "Saturated, two-phase and liquid states of this blend are computed only up to %%1 K (its liquid is formed from the vapour at the bubble pressure, which its equation no longer has above it); the temperature here is %%2 K."},
     {1512, "%%1 has no state at %%2 kPa from %%3 K to %%4 K: above its critical pressure its compressed liquid ends at %%3 K, and its equation of state holds at this pressure (one root, within the accuracy its help states) only from %%4 K."},
     {1513, "%%1 of a compressed liquid is computed up to %%2 kPa at %%3 K (as far above its saturation pressure as the liquid isobars its rise was fitted to reach, above 0.95 Tc 0.1 critical pressure); the pressure here is %%4 kPa."},
-    {1514, "%%1 has no compressed liquid at %%2 K above %%3 kPa: this close to its critical temperature its liquid's volume holds (within 2.5 %) only next to its saturation pressure."},
+    {1514, "%%1 has no compressed liquid at %%2 K above %%3 kPa: this close to its critical temperature its liquid holds only next to its saturation pressure, where it is hardly compressed."},
     {1515, "These values belong to two states of %%1, at %%2 and at %%3: give another pair of values (the pressure, for example) instead."},
     {1516, "%%1 of a compressed liquid is computed up to %%2 kPa at %%3 K, where it has risen 10 % above the saturated liquid's (beyond, the refrigerants' own rises part from the one computed by more than 4 %); the pressure here is %%4 kPa."},
     {1517, "%%1 has no state at %%2 kPa from %%3 K to %%4 K: this close to its critical point neither its compressed liquid nor its equation of state holds within the accuracy its help states."},

@@ -1373,7 +1373,7 @@ TEST_F(QelsolveTest, MartinHouStatesAboveTheCriticalPressureAreTheModelsOrRefuse
         // The liquid between 0.95 Tc and Tc only next to its saturation pressure.
         {"Volume(R134a, T=360, P=3500)",
          "R134a has no compressed liquid at 360.00 K above 3340 kPa: this close to its critical temperature its "
-         "liquid's volume holds (within 2.5 %) only next to its saturation pressure."},
+         "liquid holds only next to its saturation pressure, where it is hardly compressed."},
         // The state of which the enthalpy was given (378 K; 395.28 K).
         {"Temperature(R22, P=5970.89, h=214.703)", "378 [K]"},
         {"Temperature(R407C, P=6945.6, h=303.448)", "395.3 [K]"},

@@ -11,10 +11,13 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
 #include "core/errors/MessageIds.h"
+#include "core/functions/BuiltinFluids.h"
+#include "core/functions/FluidFactory.h"
 #include "properties/fluids/MartinHouFluidSupport.h"
 #include "properties/fluids/MartinHouKernelSupport.h"
 #include "properties/fluids/MartinHouNearCriticalReference.h"
@@ -121,6 +124,100 @@ TEST_F(MartinHouNearCriticalTest, EveryReferenceStateIsWithinItsFigureOrRefused)
         EXPECT_NEAR(MartinHouState[piVolume] * r.rho, 1, VolumeFigure(r.fluid, true)) << key;
     }
     EXPECT_GE(isobarLiquids, 150);
+}
+
+// The rise of a compressed liquid's h along an isobar, against the published equations
+// of R134a (Tillner-Roth and Baehr), ammonia and propane through the program's own
+// Helmholtz fluids R134a_ha, Ammonia_ha and Propane_ha: within 1.6 kJ/kg over each 5 K
+// step, but over the whole isobar from the fluid's lowest temperature to the liquid's
+// end up to 19 kJ/kg (R134a; ammonia 14, propane 5): the saturated liquid's own h'(T)
+// drifts from the published one (R134a's rise from 170 K to 350 K at 5 MPa 17.8 kJ/kg
+// short; from 0.85 Tc on within the 1.2 kJ/kg of the test above).
+TEST_F(MartinHouNearCriticalTest, HRisesAlongTheLiquidIsobarsWithinItsFigure) {
+    const struct {
+        const char* fluid;
+        int32_t twin;
+        Extended TMin, whole;
+    } fluids[] = {{"R134a", fluid::R134aHa, 170, 19}, {"Ammonia", fluid::AmmoniaHa, 200, 14},
+                  {"Propane", fluid::PropaneHa, 180, 5}};
+    for (const auto& f : fluids) {
+        TMartinHouFluid& mh = FluidNamed(f.fluid);
+        TFluidObject* object = nullptr;
+        CreateFluidObject(f.twin, object);
+        const std::unique_ptr<TFluidObject> twin(object);
+        twin->NumInputs = 2;
+        const Extended end = 0.945L * mh.TCrit();
+        for (const Extended P : {1000.0L, 5000.0L, 10000.0L, 20000.0L}) {
+            if (P > 3 * mh.PCrit()) continue;
+            bool first = true;
+            Extended h0 = 0, r0 = 0, previous = 0, whole = 0;
+            int steps = 0;
+            for (Extended T = f.TMin; T < end; T += 5) {
+                const Extended h = Call(mh, &TF::Enthalpy, piTemperature, T, piPressure, P);
+                if (ErrorCode != 0 || MartinHouState[piQuality] > 0) continue;  // the vapour above Tsat
+                const Extended r = Call(*twin, &TF::Enthalpy, piTemperature, T, piPressure, P);
+                ASSERT_EQ(ErrorCode, 0) << f.fluid << " twin at " << T << " K, " << P << " kPa";
+                if (first) {
+                    h0 = h, r0 = r, first = false;
+                    continue;
+                }
+                const Extended deviation = (h - h0) - (r - r0);
+                EXPECT_LE(std::fabs(deviation - previous), 1.6L) << f.fluid << " at " << T << " K, " << P << " kPa";
+                whole = std::max(whole, std::fabs(deviation));
+                previous = deviation;
+                ++steps;
+            }
+            EXPECT_LE(whole, f.whole) << f.fluid << " at " << P << " kPa";
+            EXPECT_GT(steps, 10) << f.fluid << " at " << P << " kPa";
+            std::printf("%s %.0f kPa: the rise of h %.1f kJ/kg from the published equation's\n", f.fluid, double(P),
+                        double(whole));
+        }
+    }
+}
+
+// Between the liquid's end (0.945 Tc) and Tc a compressed liquid is answered only up
+// to 10 (1 - T/Tc)^1.5 Pc above its saturation pressure: there its volume is within
+// 2.5 % of the published equation's, against the program's own Helmholtz fluids of
+// R134a, ammonia, propane, R22 and n-butane, up to 0.995 Tc (where the twin's own
+// saturation pressure does not put the state in its vapour).
+TEST_F(MartinHouNearCriticalTest, NextToTcTheLiquidHoldsCloseToItsSaturationPressure) {
+    const struct {
+        const char* fluid;
+        int32_t twin;
+    } fluids[] = {{"R134a", fluid::R134aHa}, {"Ammonia", fluid::AmmoniaHa}, {"Propane", fluid::PropaneHa},
+                  {"R22", fluid::R22Ha}, {"n-Butane", fluid::NButaneHa}};
+    for (const auto& f : fluids) {
+        TMartinHouFluid& mh = FluidNamed(f.fluid);
+        TFluidObject* object = nullptr;
+        CreateFluidObject(f.twin, object);
+        const std::unique_ptr<TFluidObject> twin(object);
+        twin->NumInputs = 2;
+        const Extended Tc = mh.TCrit(), Pc = mh.PCrit();
+        int compared = 0;
+        for (int i = 0; i <= 50; ++i) {
+            const Extended T = Tc * (0.945L + 0.001L * i);
+            const Extended Ps = Call(mh, &TF::Pressure, piTemperature, T, piQuality, 0);
+            ASSERT_EQ(ErrorCode, 0) << f.fluid << " at " << T << " K";
+            const Extended top = 10 * std::pow(1 - T / Tc, 1.5L) * Pc;
+            for (int j = 1; j <= 10; ++j) {
+                const Extended P = Ps + 0.999L * top * j / 10;
+                const std::string key = std::string(f.fluid) + " at " + std::to_string(double(T)) + " K, " +
+                                        std::to_string(double(P)) + " kPa";
+                const Extended v = Call(mh, &TF::Volume, piTemperature, T, piPressure, P);
+                ASSERT_EQ(ErrorCode, 0) << key;
+                const Extended x = Call(*twin, &TF::Quality, piTemperature, T, piPressure, P);
+                if (ErrorCode != 0 || x > 0) continue;
+                const Extended reference = Call(*twin, &TF::Volume, piTemperature, T, piPressure, P);
+                ASSERT_EQ(ErrorCode, 0) << key;
+                EXPECT_NEAR(v / reference, 1, 0.025L) << key;
+                ++compared;
+            }
+            // Just beyond the top, refused with it.
+            Call(mh, &TF::Volume, piTemperature, T, piPressure, Ps + top * 1.01L + 0.01L);
+            EXPECT_EQ(ErrorCode, T > 0.9451L * Tc ? ErrNearCriticalLiquid : 0) << f.fluid << " at " << T << " K";
+        }
+        EXPECT_GT(compared, 400) << f.fluid;
+    }
 }
 
 // Along each isobar above Pc of every fluid, every state answered
