@@ -60,6 +60,14 @@ protected:
         MartinHouFluidTest::SetUp();
         UseUnits(false, true);  // K, kPa, kJ/kg
     }
+    // The program's Helmholtz fluid of a substance, the published equation it stands for.
+    static std::unique_ptr<TFluidObject> Twin(int32_t substance) {
+        TFluidObject* object = nullptr;
+        CreateFluidObject(substance, object);
+        std::unique_ptr<TFluidObject> twin(object);
+        twin->NumInputs = 2;
+        return twin;
+    }
     TMartinHouFluid& FluidNamed(const std::string& name) {
         auto& fluid = fluids_[name];
         if (!fluid) fluid = Fluid(SubstanceOf(name));
@@ -142,10 +150,7 @@ TEST_F(MartinHouNearCriticalTest, HRisesAlongTheLiquidIsobarsWithinItsFigure) {
                   {"Propane", fluid::PropaneHa, 180, 5}};
     for (const auto& f : fluids) {
         TMartinHouFluid& mh = FluidNamed(f.fluid);
-        TFluidObject* object = nullptr;
-        CreateFluidObject(f.twin, object);
-        const std::unique_ptr<TFluidObject> twin(object);
-        twin->NumInputs = 2;
+        const std::unique_ptr<TFluidObject> twin = Twin(f.twin);
         const Extended end = 0.945L * mh.TCrit();
         for (const Extended P : {1000.0L, 5000.0L, 10000.0L, 20000.0L}) {
             if (P > 3 * mh.PCrit()) continue;
@@ -188,10 +193,7 @@ TEST_F(MartinHouNearCriticalTest, NextToTcTheLiquidHoldsCloseToItsSaturationPres
                   {"R22", fluid::R22Ha}, {"n-Butane", fluid::NButaneHa}};
     for (const auto& f : fluids) {
         TMartinHouFluid& mh = FluidNamed(f.fluid);
-        TFluidObject* object = nullptr;
-        CreateFluidObject(f.twin, object);
-        const std::unique_ptr<TFluidObject> twin(object);
-        twin->NumInputs = 2;
+        const std::unique_ptr<TFluidObject> twin = Twin(f.twin);
         const Extended Tc = mh.TCrit(), Pc = mh.PCrit();
         int compared = 0;
         for (int i = 0; i <= 50; ++i) {
