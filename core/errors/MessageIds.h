@@ -490,6 +490,9 @@ inline constexpr int32_t ErrCompressedLiquidRange = 1513;       // %%1 of a comp
 inline constexpr int32_t ErrNearCriticalLiquid = 1514;          // %%1's compressed liquid at %%2 K (next to Tc) ends at %%3 kPa
 inline constexpr int32_t ErrTwoStates = 1515;                   // the inputs give %%1 two states: at %%2 and at %%3
 inline constexpr int32_t ErrCompressedConductivityRange = 1516; // %%1 of a compressed liquid up to %%2 kPa at %%3 K (its rise capped); %%4 kPa given
+inline constexpr int32_t ErrNearCriticalEquation = 1517;        // %%1 has no state at %%2 kPa from %%3 K to %%4 K (next to its critical point)
+inline constexpr int32_t ErrNearCriticalSpecHeat = 1518;        // %%1 of %%2 is not computed at %%3 kPa from %%4 (next to its critical point)
+inline constexpr int32_t ErrLiquidIsentropicIndex = 1519;       // IsentropicIndex of %%1 is not computed for its liquid
 
 // Unattended runs: the property plot macro command, and files that are no files.
 inline constexpr int32_t ErrPropPlotLine = 1380;                // a PROPPLOT line without its lists whole
