@@ -116,7 +116,7 @@ void IncludeTextFile(TCompileRun& run, const std::string& path) {
             compile.EquationTextStart = start;
             compile.EquationTextEnd = end;
             if (statement.Size() > static_cast<std::size_t>(MaxLineLength)) {
-                StripComments(run.reader, statement);
+                StripCommentsToFit(run.reader, statement);
                 if (statement.Size() > static_cast<std::size_t>(MaxLineLength)) {
                     ErrorCode = ErrLineTooLong;
                     ReportCompileError();

@@ -146,7 +146,7 @@ bool ReadNextTextLine(TLineReader& reader, TTextPiece& line) {
     // A long line may still fit once its comments are gone (a long comment opening
     // the line); the comments are removed here once and the text kept is marked clean.
     compile.EquationTextStart = static_cast<int32_t>(start);
-    StripComments(reader, line);
+    StripCommentsToFit(reader, line);
     if (line.Size() > static_cast<std::size_t>(MaxLineLength)) {
         if (ErrorCode == 0) ErrorCode = ErrLineTooLong;
         compile.EquationTextEnd = compile.EquationTextStart + MaxLineLength;
@@ -239,7 +239,11 @@ TDelimiterKind FindCommentDelimiter(const std::string& text, std::size_t from, i
     return TDelimiterKind::Closing;
 }
 
-void StripComments(TLineReader& reader, TTextPiece& text) {
+namespace {
+
+// StripComments, also telling where in the kept text each removed comment stood
+// (an index before which a comment was; the same index may come more than once).
+void StripCommentsNoting(TLineReader& reader, TTextPiece& text, std::vector<std::size_t>* removedAt) {
     if (text.Clean >= text.Size()) return;
     const std::string& s = text.Text;
     std::size_t i = text.Clean;
@@ -266,6 +270,7 @@ void StripComments(TLineReader& reader, TTextPiece& text) {
             }
             reader.CommentDepth -= 1;
             if (reader.CommentDepth == 0) {
+                if (removedAt) removedAt->push_back(kept.Size());
                 const bool quoted = CurrentCompile().CommentMode == 2;
                 const int32_t open = reader.CommentOpenPosition;
                 const int32_t close = text.PositionAt(p);
@@ -282,12 +287,41 @@ void StripComments(TLineReader& reader, TTextPiece& text) {
             break;
         }
         kept.Append(text.Sub(i, p - i));
+        if (removedAt) removedAt->push_back(kept.Size());
         reader.CommentDepth = 1;
         reader.CommentOpenPosition = text.PositionAt(p);
         i = p + 1;
     }
+    // A comment left open at the line's end was removed there too.
+    if (removedAt && reader.CommentDepth > 0) removedAt->push_back(kept.Size());
     kept.Clean = kept.Size();
     text = std::move(kept);
+}
+
+// The blanks around each place a comment was removed become one blank between two
+// pieces of text, and none at an end of the line; blanks at the line's end go too.
+void DropCommentSeparators(TTextPiece& text, const std::vector<std::size_t>& removedAt) {
+    for (auto at = removedAt.rbegin(); at != removedAt.rend(); ++at) {
+        std::size_t from = std::min(*at, text.Size()), to = from;
+        while (from > 0 && IsBlankOrControl(text.Text[from - 1])) --from;
+        while (to < text.Size() && IsBlankOrControl(text.Text[to])) ++to;
+        const bool between = from > 0 && to < text.Size();
+        if (between && to > from) ++from;  // one blank still separates the two sides
+        text.EraseAt(from, to - from);
+    }
+    std::size_t last = text.Size();
+    while (last > 0 && IsBlankOrControl(text.Text[last - 1])) --last;
+    text.Truncate(last);
+}
+
+}  // namespace
+
+void StripComments(TLineReader& reader, TTextPiece& text) { StripCommentsNoting(reader, text, nullptr); }
+
+void StripCommentsToFit(TLineReader& reader, TTextPiece& text) {
+    std::vector<std::size_t> removedAt;
+    StripCommentsNoting(reader, text, &removedAt);
+    if (text.Size() > static_cast<std::size_t>(MaxLineLength)) DropCommentSeparators(text, removedAt);
 }
 
 void RecordCommentSpan(int32_t start, int32_t finish, bool quoted) {

@@ -76,6 +76,11 @@ void BlankControlCharacters(std::string& statement);
 // Removes the comments from the characters of text after its clean prefix,
 // carrying the comment state over to the next call, and records their spans.
 void StripComments(TLineReader& reader, TTextPiece& text);
+// StripComments on a line longer than a line may be: when it is still too long, the
+// blanks that only separated a comment do not count either (those next to a removed
+// comment become one blank between two pieces of text and none at an end of the
+// line; blanks at its end go), and are removed.
+void StripCommentsToFit(TLineReader& reader, TTextPiece& text);
 
 enum class TDelimiterKind { None, Opening, Closing, StrayClose };
 // The earliest comment delimiter of text at or after from, by the comment state:

@@ -469,6 +469,20 @@ TEST_F(CompileDriverTest, IncludedLinesAreHeldToTheLengthOfALineOfTheText) {
     EXPECT_EQ(ErrorCode, 0) << MessageText;
     ASSERT_EQ(compiled_.size(), 3u);
     EXPECT_EQ(compiled_[1].text, "y = " + sum);
+
+    // Nor does the blank that separates a comment from a line of 253 characters.
+    const std::string full = "y = " + (sum + sum).substr(0, 249);
+    ASSERT_EQ(full.size(), 253u);
+    WriteFile("full.txt", full + " {a remark}\r\nb=2");
+    compiled_.clear();
+    Compile("x=1\r\n$INCLUDE full.txt");
+    EXPECT_EQ(ErrorCode, 0) << MessageText;
+    ASSERT_EQ(compiled_.size(), 3u);
+    EXPECT_EQ(compiled_[1].text, full);
+    WriteFile("over.txt", full + "1 {a remark}\r\nb=2");
+    compiled_.clear();
+    Compile("x=1\r\n$INCLUDE over.txt");
+    EXPECT_EQ(ErrorCode, ErrLineTooLong);
 }
 
 TEST_F(CompileDriverTest, IncludesThatCannotBeReadStopTheCompileWithAMessage) {

@@ -198,7 +198,26 @@ TEST_F(LineReaderTest, LinesUpTo253CharactersAreRead) {
         // Comments elsewhere in a long line are removed the same way.
         {std::string(200, 'a') + comment + std::string(40, 'b'), true, std::string(200, 'a') + std::string(40, 'b')},
     };
-    for (const Case& c : cases) {
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    // What the user wrote outside comments counts, without the blanks that only
+    // separate a comment: a line of 253 characters takes a comment after a blank (or
+    // several, and blanks after it), in braces or in quotes; one of 254 does not. A
+    // comment between two pieces of text leaves one blank between them counted.
+    for (const std::string& after : {std::string(" {a remark}"), std::string("   {a remark}  "),
+                                     std::string(" \"a remark\""), std::string("{a remark}"), std::string("   ")})
+        for (std::size_t length : {252u, 253u, 254u})
+            all.push_back({std::string(length, 'x') + after, length <= 253, std::string(length, 'x')});
+    for (const std::string& between : {std::string(" {c} "), std::string("  {c}   "), std::string(" {c}{d} "),
+                                       std::string(" {c} {d} ")})
+        for (std::size_t length : {252u, 253u, 254u}) {
+            // Two pieces of text and the one blank that separates them.
+            const std::string left(150, 'a'), right(length - 151, 'b');
+            all.push_back({left + between + right, length <= 253, left + " " + right});
+        }
+    all.push_back({std::string(150, 'a') + "{c}" + std::string(103, 'b'), true, std::string(150, 'a') + std::string(103, 'b')});
+    all.push_back({"{c} " + std::string(253, 'y') + " {d}", true, std::string(253, 'y')});
+    for (const Case& c : all) {
+        SCOPED_TRACE(c.line);
         ClearErrorState();
         reader_ = TLineReader{};
         UseText("z=0\r\n" + c.line + "\r\nw=1");
@@ -211,10 +230,17 @@ TEST_F(LineReaderTest, LinesUpTo253CharactersAreRead) {
         EXPECT_EQ(reader_.LinesRead, 2);
         if (c.accepted) {
             EXPECT_EQ(ErrorCode, 0);
-            EXPECT_EQ(line.Text, c.kept);
+            // Blanks around a comment stay where the line fits with them.
+            std::string collapsed;
+            for (char ch : line.Text)
+                if (ch != ' ' || (!collapsed.empty() && collapsed.back() != ' ')) collapsed += ch;
+            while (!collapsed.empty() && collapsed.back() == ' ') collapsed.pop_back();
+            EXPECT_EQ(collapsed, c.kept);
+            EXPECT_LE(line.Size(), 253u);
             // Each character still knows where it stands.
+            const std::size_t last = line.Text.find_last_not_of(' ');
             EXPECT_EQ(CurrentCompile().Text[static_cast<std::size_t>(line.PositionAt(0))], c.kept[0]);
-            EXPECT_EQ(CurrentCompile().Text[static_cast<std::size_t>(line.PositionAt(line.Size() - 1))], c.kept.back());
+            EXPECT_EQ(CurrentCompile().Text[static_cast<std::size_t>(line.PositionAt(last))], c.kept.back());
         } else {
             EXPECT_EQ(ErrorCode, ErrLineTooLong);
             EXPECT_EQ(CurrentCompile().EquationTextStart, 5);
