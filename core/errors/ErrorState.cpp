@@ -66,7 +66,7 @@ std::string LoadMessageText(int32_t id) {
 }
 
 void SetMessageParam(int n, const std::string& text) {
-    if (n >= 1 && n <= 4) MessageParams[n] = CutCopy(text, 120);
+    if (n >= 1 && n <= 4) MessageParams[n] = CutCopy(text, MessageParamMax);
 }
 
 int32_t ShowMessageDialog(const std::string& text, TMessageKind kind, bool beep) {

@@ -35,7 +35,9 @@ void LoadMessageText(int32_t group, int32_t id, std::string& text);
 std::string LoadMessageText(int32_t id);
 // Replaces %%1..%%4 of a text by MessageParams, left to right; the result is cut to 255.
 std::string FillMessagePlaceholders(const std::string& source);
-// Sets MessageParams[n] (cut to 120 characters).
+// The most characters a message parameter keeps.
+inline constexpr std::size_t MessageParamMax = 120;
+// Sets MessageParams[n] (cut to MessageParamMax characters).
 void SetMessageParam(int n, const std::string& text);
 // Modal box; returns the button result (OK 1, Cancel 2, Yes 6, No 7, All 8).
 int32_t ShowMessageDialog(const std::string& text, TMessageKind kind, bool beep);

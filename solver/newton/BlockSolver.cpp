@@ -13,6 +13,7 @@
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageTable.h"
 #include "core/text/DisplayNames.h"
+#include "core/text/NameLists.h"
 #include "core/base/Handles.h"
 #include "core/model/ModelStore.h"
 #include "core/base/RunState.h"
@@ -162,12 +163,14 @@ void TBlockSolve::WarnWhereSingular(TModuleRecord* m) {
 
 void TBlockSolve::WarnSingular(TModuleRecord* m) {
     if (ErrorCode != 0) return;  // an earlier warning keeps its place
-    std::string names;
+    std::vector<std::string> names;
     for (int32_t i = m->BlockFirst; i <= m->BlockLast; ++i)
-        if (const TVariableRecord* v = VariableAt(m, ColumnVariable(m, i)))
-            names += (names.empty() ? "" : ", ") + VariableDisplayName(v->Name);
+        if (const TVariableRecord* v = VariableAt(m, ColumnVariable(m, i))) names.push_back(VariableDisplayName(v->Name));
     SetMessageParam(1, std::to_string(m->CurrentBlock));
-    SetMessageParam(2, names);
+    // The names that fit the message whole, the rest counted.
+    SetMessageParam(2, "");
+    const std::size_t fixed = LoadMessageText(MsgSingularAtSolution).size();
+    SetMessageParam(2, ShortNameList(names, std::min(MessageParamMax, ShortStringMax - std::min(fixed, ShortStringMax))));
     MessageText = LoadMessageText(MsgSingularAtSolution);
     ErrorCode = WarnComposed;
     ErrorEquation = nullptr;
