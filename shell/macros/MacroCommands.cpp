@@ -401,8 +401,15 @@ void SolveMacroCommand(TMacroRun& run, const TMacroLineForms& f) {
     run.Log("Solving " + DocumentName(run));
     const std::optional<TDispatchSummary> solve = SolveCommand(run.Host().Windows(), run.Host().Editor());
     // A solve that ran is reported, how it ended and what it took, before any error line.
-    if (solve && solve->Path != TDispatchPath::NotReached)
-        for (const std::string& line : SolveReportLines(*solve)) run.Log(line);
+    // A warning (the report's last line) is something to say: from a file it counts
+    // for the run's status; the Macro window's Solve has shown it in its box.
+    if (solve && solve->Path != TDispatchPath::NotReached) {
+        const std::vector<std::string> lines = SolveReportLines(*solve);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (solve->MessageId < 0 && i + 1 == lines.size() && !run.FromWindow()) run.ReportMessage(lines[i]);
+            else run.Log(lines[i]);
+        }
+    }
     if (solve && solve->Failed()) return;
     if (MainModule && !MainModule->FirstEquation && MainModule->NumUsed == 0)
         return SetComposedError("There are no equations to solve.");

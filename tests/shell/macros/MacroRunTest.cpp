@@ -265,6 +265,33 @@ TEST_F(MacroRunTest, AnEquationFileIsOpenedSolvedAndItsSolutionWritten) {
     EXPECT_EQ(log[2], "Solve: solved");
     EXPECT_EQ(log[3].rfind("Blocks 0, iterations 0, largest residual 0.00E+00, time ", 0), 0u) << log[3];
     EXPECT_EQ(log[6], "Quitting");
+    EXPECT_FALSE(outcome.problemsLogged);
+}
+
+// A solve that ends with a warning has something to say: the log holds the warning
+// on its own line, the run goes on, and its status tells of it. A model solved
+// without a word after it leaves the status as it was.
+TEST_F(MacroRunTest, ASolveThatEndsWithAWarningCountsForTheStatus) {
+    HeadlessFileWindows windows;
+    MacroDocumentFiles documents(windows);
+    host_->SetDocuments(&documents);
+    // Solved at its guesses, where the Jacobian of the pair vanishes.
+    WriteModel("ring.txt", "(x - 1)^2 + (y - 1)^2 = 0\r\n(y - 1)^2 + (x - 1)^2 + 0*x = 0\r\n");
+    WriteModel("pair.txt", "x + y = 10\r\ny = 4\r\n");
+    for (const bool warned : {true, false}) {
+        SCOPED_TRACE(warned ? "ring" : "pair");
+        const TMacroOutcome outcome =
+            Run({"OPEN " + Path(warned ? "ring.txt" : "pair.txt"), "SOLVE", "SAVESOL " + Path("Result.txt")});
+        EXPECT_FALSE(outcome.stopped) << outcome.errorText;
+        EXPECT_EQ(outcome.problemsLogged, warned);
+        const std::vector<std::string> log = LogBody();
+        const auto warning = std::find_if(log.begin(), log.end(), [](const std::string& l) {
+            return l.rfind("Warning: The equations of block 1 were solved at a point where their Jacobian is singular", 0) == 0;
+        });
+        EXPECT_EQ(warning != log.end(), warned);
+        // The line after SOLVE ran.
+        EXPECT_EQ(log.back().rfind("Saving Solution Window to file", 0), 0u) << log.back();
+    }
 }
 
 // A tab is a blank wherever it stands: before the command, after it and between its
