@@ -1,6 +1,8 @@
 #include "shell/FileCommands.h"
 
 #include <algorithm>
+#include <sys/stat.h>
+#include <ctime>
 #include <filesystem>
 #include "core/base/MacroRecorder.h"
 #include "core/base/RunState.h"
@@ -23,6 +25,7 @@
 #include "shell/LibraryFile.h"
 #include "shell/MainFrameState.h"
 #include "shell/MainWindowState.h"
+#include "solver/CalculationGlobals.h"
 #include "tables/OpenTables.h"
 
 namespace qel {
@@ -47,10 +50,11 @@ constexpr int32_t SaveAsRecentLimit = 6;
 // A name this short is no document worth listing.
 constexpr std::size_t ShortestRecentName = 4;
 
+// The file of exactly that name: never one whose name differs in letter case.
 void DeleteFileIfPresent(const std::string& path) {
     if (path.empty()) return;
     std::error_code ec;
-    std::filesystem::remove(platform::ResolveFileName(path), ec);
+    std::filesystem::remove(platform::WriteFileName(path), ec);
 }
 
 void DropAutoSaveFile(FileCommandWindows& windows) {
@@ -74,12 +78,45 @@ int32_t FilterIndexFor(const std::string& kind) {
 }
 
 // Saves under path; the document takes the name only when the file was written.
+// The auto-save this program wrote for it holds nothing more now.
 bool SaveUnder(FileCommandWindows& windows, const std::string& path, bool purge) {
     if (!SaveDocumentFile(path, purge, false)) return false;
     RecordMacroLine("SAVE " + path);
+    DropAutoSaveFile(windows);
     windows.SetDocumentFile(path);
     windows.SetSaveCaption(LoadMessageText(MsgSaveCaption) + path);
     return true;
+}
+
+// Save As with its dialog, proposing the name and the form (the filter) given.
+bool SaveAsDialog(FileCommandWindows& windows, const std::string& proposed, int32_t filterIndex);
+
+// The file in the place of path, when there is one: the file of that name, else one of
+// the same letters in another case.
+std::string FileInPlaceOf(const std::string& path) {
+    const std::string exact = platform::WriteFileName(path);
+    if (platform::PathExists(exact)) return exact;
+    const std::vector<std::string> variants = platform::CaseVariants(exact);
+    return variants.empty() ? std::string() : variants.front();
+}
+
+// The document form offered for a model of another form: written under the offered
+// name when nothing is there; a file that is there is replaced only when the user
+// says so, as Save As asks; No chooses another name through Save As.
+bool SaveOfferedDocument(FileCommandWindows& windows, const std::string& offered) {
+    const std::string existing = FileInPlaceOf(offered);
+    if (existing.empty()) return SaveUnder(windows, offered, false);
+    platform::MessageBoxRequest request;
+    SetMessageParam(1, std::filesystem::path(existing).filename().string());
+    request.text = LoadMessageText(MsgDocumentFormExists);
+    request.caption = LoadMessageText(MsgFileChangedCaption);
+    request.icon = platform::MessageIcon::Warning;
+    request.buttons = platform::MessageButtons::YesNoCancel;
+    switch (platform::Messages().ShowMessageBox(request)) {
+        case platform::mrYes: return SaveUnder(windows, existing, false);
+        case platform::mrNo: return SaveAsDialog(windows, ChangeFileExtension(offered, ""), 1);
+        default: return false;
+    }
 }
 
 // Anything put on the diagram: items, hot areas, objects, buttons or a picture of
@@ -168,28 +205,107 @@ bool CanClear(FileCommandWindows& windows) {
         case platform::mrYes:
             // The document may be dropped only when it really was saved.
             if (saveAs.empty()) return SaveAsCommand(windows);
+            if (saveAs != document) return SaveOfferedDocument(windows, saveAs);
             return SaveUnder(windows, saveAs, false);
         case platform::mrNo: return true;
         default: return false;
     }
 }
 
+namespace {
+
+// Last-write time of a file in nanoseconds; 0 when it cannot be had.
+int64_t WriteTime(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return 0;
+    return static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+}
+
+// When a file was last written, in the locale's short date and long time.
+std::string WriteTimeText(const std::string& path) {
+    const std::time_t written = static_cast<std::time_t>(WriteTime(path) / 1000000000);
+    std::tm local{};
+    localtime_r(&written, &local);
+    char when[64];
+    const std::size_t n = std::strftime(when, sizeof when, "%x %X", &local);
+    return std::string(when, n);
+}
+
+// The auto-save file of a document as it lies beside the document's real file.
+std::string AutoSaveOf(const std::string& document) {
+    return platform::WriteFileName(AutoSaveFileName(platform::ResolveFileName(document)));
+}
+
+// The document as saved (LetGo: the auto-save that awaited a choice is let go), the
+// auto-saved work, or neither.
+enum class TAutoSaveChoice { Saved, LetGo, AutoSaved, Neither };
+
+// Asks which work to open when the auto-save awaits a choice; a run nobody watches
+// opens the document and leaves the auto-save alone.
+TAutoSaveChoice ChooseAutoSave(FileCommandWindows& windows, const std::string& document, const std::string& autoSave) {
+    if (Distributable || !AutoSaveAwaitsChoice(windows, document)) return TAutoSaveChoice::Saved;
+    if (AutomationRun || MacroExecuting) {
+        SetMessageParam(1, autoSave);
+        ShowMessageDialog(LoadMessageText(MsgAutoSaveLeft), mkWarning, false);
+        return TAutoSaveChoice::Saved;
+    }
+    // Names alone keep the question whole under any folder: both files lie side by side.
+    SetMessageParam(1, std::filesystem::path(document).filename().string());
+    SetMessageParam(2, std::filesystem::path(autoSave).filename().string());
+    SetMessageParam(3, WriteTimeText(autoSave));
+    platform::MessageBoxRequest request;
+    request.text = LoadMessageText(MsgAutoSaveNewer);
+    request.caption = LoadMessageText(MsgAutoSaveCaption);
+    request.icon = platform::MessageIcon::Question;
+    request.buttons = platform::MessageButtons::YesNoCancel;
+    switch (platform::Messages().ShowMessageBox(request)) {
+        case platform::mrYes: return TAutoSaveChoice::AutoSaved;
+        case platform::mrNo: return TAutoSaveChoice::LetGo;
+        default: return TAutoSaveChoice::Neither;
+    }
+}
+
+}  // namespace
+
+bool AutoSaveAwaitsChoice(FileCommandWindows& windows, const std::string& document) {
+    const std::string autoSave = AutoSaveOf(document);
+    if (autoSave == windows.AutoSaveFile() || !platform::FileExists(autoSave)) return false;
+    return WriteTime(autoSave) > WriteTime(platform::ResolveFileName(document));
+}
+
+bool WriteAutoSaveFile(FileCommandWindows& windows, const std::string& path) {
+    const std::string target = platform::WriteFileName(path);
+    const std::string document = windows.DocumentFile();
+    if (!document.empty() && target == AutoSaveOf(document) && AutoSaveAwaitsChoice(windows, document)) return false;
+    if (!SaveDocumentFile(target, false, true)) return false;
+    windows.AutoSaveFile() = target;
+    return true;
+}
+
 bool ReadaFile(FileCommandWindows& windows, const std::string& path) {
-    if (!ReadDocumentFile(false, path)) {
+    const std::string autoSave = AutoSaveOf(path);
+    const TAutoSaveChoice choice = ChooseAutoSave(windows, path, autoSave);
+    const bool recovered = choice == TAutoSaveChoice::AutoSaved;
+    if (choice == TAutoSaveChoice::Neither || !ReadDocumentFile(false, recovered ? autoSave : path)) {
         windows.ShowEquations();
         return false;
     }
     // A file that could not be read is no step of the macro: its replay would stop.
     RecordMacroLine(LoadMessageText(MsgOpenMacroLine) + path);
     DropAutoSaveFile(windows);
+    // The auto-saved work is the open document's now; the document as saved wins
+    // over an auto-save the user let go.
+    if (recovered) windows.AutoSaveFile() = autoSave;
+    else if (choice == TAutoSaveChoice::LetGo) DeleteFileIfPresent(autoSave);
     windows.SetDocumentFile(path);
     windows.SetSaveCaption(LoadMessageText(MsgSaveCaption) + path);
-    DocumentSaved = 1;
+    // The recovered work differs from the document as saved.
+    DocumentSaved = recovered ? 0 : 1;
     RecentFileList& recent = windows.RecentFiles();
     if (path.size() >= ShortestRecentName) recent.Add(path, Preferences.RecentFileCount);
     else recent.Remove(path);
     windows.RebuildRecentFileItems();
-    if (DocumentKind(path) == ".QEL") windows.ShowDocumentWindows();
+    if (recovered || DocumentKind(path) == ".QEL") windows.ShowDocumentWindows();
     else windows.ShowEquations();
     windows.ClearUndo();
     return true;
@@ -277,7 +393,7 @@ bool SaveCommand(FileCommandWindows& windows) {
     if (const std::string drops = FormDrops(kind); !drops.empty() && !AutomationRun) {
         const std::string asDocument = ChangeFileExtension(document, ".QEL");
         switch (AskToSave(DropsQuestionText(kind, false, document, drops, asDocument))) {
-            case platform::mrYes: return SaveUnder(windows, asDocument, false);
+            case platform::mrYes: return SaveOfferedDocument(windows, asDocument);
             case platform::mrNo: break;
             default: return false;
         }
@@ -293,14 +409,21 @@ std::string PurgeCheckBoxCaption() {
 
 bool SaveAsCommand(FileCommandWindows& windows) {
     const std::string document = windows.DocumentFile();
+    return SaveAsDialog(windows, document.empty() ? std::string{} : ChangeFileExtension(document, ""),
+                        FilterIndexFor(DocumentKind(document)));
+}
+
+namespace {
+
+bool SaveAsDialog(FileCommandWindows& windows, const std::string& proposed, int32_t filterIndex) {
     platform::FileDialogRequest request;
     request.title = "Save As";
     request.filter = SaveFilter;
-    request.filterIndex = FilterIndexFor(DocumentKind(document));
+    request.filterIndex = filterIndex;
     request.defaultExtension = "QEL";
     request.initialFolder = DirectoryList[0];
     request.overwritePrompt = true;
-    request.fileName = document.empty() ? std::string{} : ChangeFileExtension(document, "");
+    request.fileName = proposed;
     request.checkBox = PurgeCheckBoxCaption();
     const auto chosen = platform::Files().SaveFile(request);
     if (!chosen) return false;
@@ -314,6 +437,8 @@ bool SaveAsCommand(FileCommandWindows& windows) {
     }
     return true;
 }
+
+}  // namespace
 
 void LoadLibraryCommand(FileCommandWindows& windows) {
     platform::FileDialogRequest request;

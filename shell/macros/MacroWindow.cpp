@@ -101,7 +101,7 @@ bool TMacroWindow::SaveIfChanged() {
     question.icon = platform::MessageIcon::Question;
     question.buttons = platform::MessageButtons::YesNo;
     if (platform::Messages().ShowMessageBox(question) != platform::mrYes) return true;
-    if (!WriteOrAppendTextFile(platform::ResolveFileName(fileName_), MacroFileText(lines_), false)) return false;
+    if (!WriteOrAppendTextFile(platform::WriteFileName(fileName_), MacroFileText(lines_), false)) return false;
     modified_ = false;
     return true;
 }

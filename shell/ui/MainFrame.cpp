@@ -139,11 +139,9 @@ MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent) {
     resize(1000, 700);
 
     openDocument = [this](const std::string& path) { OpenFileName(*this, path); };
-    saveDocument = [this](const std::string& path) {
-        if (!SaveDocumentFile(path, false, true)) return false;
-        autoSaveFile_ = path;
-        return true;
-    };
+    // An auto-save that awaits the user's choice is not written over; it is offered
+    // when the document is opened again.
+    saveDocument = [this](const std::string& path) { return WriteAutoSaveFile(*this, path); };
     saveDocumentAs = [this] { return SaveAsCommand(*this); };
     NoteWindowLayout = [this] { NoteDocumentWindowLayout(area_); };
 }
@@ -428,7 +426,7 @@ void MainFrame::CloseChildWindows() {
 void MainFrame::WriteListFiles() {
     if (AutomationRun || Distributable) return;
     if (Preferences.RecentFileCount > 0)
-        recentFiles_.Save(platform::ResolveFileName(platform::JoinPath(ProgramDir, "QEL.FNL")));
+        recentFiles_.Save(platform::WriteFileName(platform::JoinPath(ProgramDir, "QEL.FNL")));
     WriteDirectoryList();
 }
 
