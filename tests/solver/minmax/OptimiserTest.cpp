@@ -136,6 +136,28 @@ TEST_F(OptimiserTest, OneIndependentVariableFindsTheOptimum) {
     }
 }
 
+// The units a property function gives the variable it sets are kept after a search,
+// as a Solve of the same model at a fixed point gives them: in the Solution window
+// and in what is saved.
+TEST_F(OptimiserTest, VariablesSetByPropertyFunctionsKeepTheirUnits) {
+    const std::string model = "h = enthalpy(Air, T=T)\r\nc = SpecHeat(Air, T=T)\r\nv = volume(Air, T=T, P=100)\r\n";
+    Solve("T = 280\r\n" + model);
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    std::vector<std::string> solved;
+    for (const char* name : {"h", "c", "v"}) solved.push_back(Var(name)->Units);
+    EXPECT_EQ(solved, (std::vector<std::string>{"kJ/kg", "kJ/kg-K", "m^3/kg"}));
+    choice.objective = "f";
+    choice.vary = {{"T", 250, 400, 280}};
+    Optimise(model + "f = (T - 300)^2");
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    EXPECT_NEAR(static_cast<double>(ValueOf("T")), 300, 1E-2);
+    std::vector<std::string> searched;
+    for (const char* name : {"h", "c", "v"}) searched.push_back(Var(name)->Units);
+    EXPECT_EQ(searched, solved);
+    // The objective, set by no property function, has none.
+    EXPECT_EQ(Var("f")->Units, "");
+}
+
 struct TSeveralCase {
     const char* what;
     const char* text;
