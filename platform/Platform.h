@@ -22,6 +22,9 @@ struct MessageBoxRequest {
     MessageButtons buttons = MessageButtons::OK;
     // Own texts for the buttons, in their order; empty: the standard texts.
     std::vector<std::string> buttonTexts;
+    // The name of the help topic F1 in the box opens (what the question is about);
+    // empty: the topic of the window that asked.
+    std::string helpTopic;
 };
 
 class MessageBoxes {

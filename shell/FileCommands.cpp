@@ -10,6 +10,7 @@
 #include "core/compiler/CompileDriver.h"
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
+#include "core/help/HelpTopics.h"
 #include "core/functions/Substances.h"
 #include "core/libraries/ExternalRoutines.h"
 #include "core/libraries/LibraryLoader.h"
@@ -112,6 +113,7 @@ bool SaveOfferedDocument(FileCommandWindows& windows, const std::string& offered
     request.caption = LoadMessageText(MsgFileChangedCaption);
     request.icon = platform::MessageIcon::Warning;
     request.buttons = platform::MessageButtons::YesNoCancel;
+    request.helpTopic = HelpTopicName(HelpTopic::Saving);
     switch (platform::Messages().ShowMessageBox(request)) {
         case platform::mrYes: return SaveUnder(windows, existing, false);
         case platform::mrNo: return SaveAsDialog(windows, ChangeFileExtension(offered, ""), 1);
@@ -171,6 +173,7 @@ int32_t AskToSave(const std::string& question) {
     request.caption = LoadMessageText(MsgFileChangedCaption);
     request.icon = platform::MessageIcon::Question;
     request.buttons = platform::MessageButtons::YesNoCancel;
+    request.helpTopic = HelpTopicName(HelpTopic::Saving);
     return platform::Messages().ShowMessageBox(request);
 }
 
@@ -246,7 +249,7 @@ TAutoSaveChoice ChooseAutoSave(FileCommandWindows& windows, const std::string& d
     if (Distributable || !AutoSaveAwaitsChoice(windows, document)) return TAutoSaveChoice::Saved;
     if (AutomationRun || MacroExecuting) {
         SetMessageParam(1, autoSave);
-        ShowMessageDialog(LoadMessageText(MsgAutoSaveLeft), mkWarning, false);
+        ShowMessageDialog(LoadMessageText(MsgAutoSaveLeft), mkWarning, false, HelpTopicName(HelpTopic::AutoSave));
         return TAutoSaveChoice::Saved;
     }
     // Names alone keep the question whole under any folder: both files lie side by side.
@@ -258,6 +261,7 @@ TAutoSaveChoice ChooseAutoSave(FileCommandWindows& windows, const std::string& d
     request.caption = LoadMessageText(MsgAutoSaveCaption);
     request.icon = platform::MessageIcon::Question;
     request.buttons = platform::MessageButtons::YesNoCancel;
+    request.helpTopic = HelpTopicName(HelpTopic::AutoSave);
     switch (platform::Messages().ShowMessageBox(request)) {
         case platform::mrYes: return TAutoSaveChoice::AutoSaved;
         case platform::mrNo: return TAutoSaveChoice::LetGo;

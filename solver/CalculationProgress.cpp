@@ -4,6 +4,7 @@
 #include <utility>
 #include "core/base/LocaleSettings.h"
 #include "core/errors/ErrorState.h"
+#include "core/help/HelpTopics.h"
 #include "core/model/ModelRecords.h"
 #include "core/model/ModelStore.h"
 #include "core/text/NumberFormat.h"
@@ -392,7 +393,10 @@ bool TProgressObserver::ContinueAfterNotConverged(const TSolveSummary& attempt) 
         text = statement + "\n" + block + "\n" + TrimmedQuestion(text.substr(statement.size()));
     }
     if (ProgressDlg) ProgressDlg->Window().Hide();
-    const bool goOn = ShowMessageDialog(text, mkWarningOKCancel, true) == platform::mrOK;
+    // The box stands alone (the progress window has stepped aside): F1 opens what the
+    // solver's messages mean.
+    const bool goOn =
+        ShowMessageDialog(text, mkWarningOKCancel, true, HelpTopicName(HelpTopic::SolverMessages)) == platform::mrOK;
     if (goOn && ProgressDlg) ProgressDlg->Window().Show();
     return goOn;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include "core/compiler/CompileContext.h"
 #include "core/errors/ErrorState.h"
+#include "core/help/HelpTopics.h"
 #include "core/lookup/LookupFileList.h"
 #include "core/model/Guesses.h"
 #include "core/model/ModelStore.h"
@@ -76,7 +77,8 @@ TDispatchEnd CountsDiffer(TDispatchSummary& dispatch) {
         return TDispatchEnd::FinalSteps;
     }
     const int32_t answer =
-        ShowMessageDialog(CutCopy(summary + LoadMessageText(MsgShowDebugQuestion)), mkErrorYesNo, true);
+        ShowMessageDialog(CutCopy(summary + LoadMessageText(MsgShowDebugQuestion)), mkErrorYesNo, true,
+                          HelpTopicName(HelpTopic::DebugWindow));
     MainWindow().CloseFormattedWindow();
     if (answer == platform::mrYes) {
         AnalyzeStructure();
@@ -252,7 +254,8 @@ bool CheckResidualTolerance(int32_t quiet) {
         SetError(ErrConstrained);
         DescribeEquationsOutsideTolerance(*m, StopCriteria, ErrConstrained);
         if (quiet) return false;
-        const bool debug = ShowMessageDialog(ErrorBoxText(ErrConstrained), mkErrorYesNo, true) == platform::mrYes;
+        const bool debug = ShowMessageDialog(ErrorBoxText(ErrConstrained), mkErrorYesNo, true,
+                                             HelpTopicName(HelpTopic::DebugWindow)) == platform::mrYes;
         if (debug) SolutionAvailable = 0;
         ErrorCode = 0;
         return debug;

@@ -69,10 +69,15 @@ void SetMessageParam(int n, const std::string& text) {
 }
 
 int32_t ShowMessageDialog(const std::string& text, TMessageKind kind, bool beep) {
+    return ShowMessageDialog(text, kind, beep, {});
+}
+
+int32_t ShowMessageDialog(const std::string& text, TMessageKind kind, bool beep, const std::string& helpTopic) {
     using namespace platform;
     if (beep) ThrottledBeep();
     MessageBoxRequest request;
     request.text = CutCopy(text);
+    request.helpTopic = helpTopic;
     switch (kind) {
         case mkError: request.icon = MessageIcon::Error; request.buttons = MessageButtons::OK; break;
         case mkInformation: request.icon = MessageIcon::Information; request.buttons = MessageButtons::OK; break;

@@ -32,6 +32,7 @@ enum class HelpTopic : uint8_t {
     // The menus and what their commands open.
     FileMenu,
     Saving,
+    AutoSave,  // the auto-save file and recovering the work it kept
     Printing,
     PrintingSelections,  // the lookup files or diagram windows to print
     Textbooks,
@@ -59,6 +60,7 @@ enum class HelpTopic : uint8_t {
     PreferencesComplex,
     PreferencesDirectories,
     CalculateMenu,
+    SolverMessages,  // what the solver says when it cannot solve, or solves with a doubt
     MinMax,
     TablesMenu,
     TableColumn,  // a column's Format and Alter Values

@@ -69,6 +69,7 @@ private:
 int32_t QtPlatform::ShowMessageBox(const MessageBoxRequest& request) {
     QMessageBox box(QApplication::activeWindow());
     box.setProperty(MessageBoxProperty, true);
+    if (!request.helpTopic.empty()) box.setProperty(HelpTopicProperty, QString::fromLatin1(request.helpTopic.c_str()));
     box.setWindowTitle(request.caption.empty() ? QStringLiteral("Qel") : FromWindows1252(request.caption));
     box.setText(FromWindows1252(request.text));
     switch (request.icon) {

@@ -12,6 +12,9 @@ namespace qel::platform {
 // The property that marks the program's message boxes: a box asks on behalf of the
 // window that was in front, and F1 in it opens that window's help.
 inline constexpr char MessageBoxProperty[] = "qelMessageBox";
+// The property by which a window, control or menu item names the help topic F1
+// opens (the topic's name); a box about a subject of its own names that subject's.
+inline constexpr char HelpTopicProperty[] = "qelHelpTopic";
 
 class QtPlatform : public QObject, public MessageBoxes, public Sound, public Keyboard, public Clock,
                    public LocaleInfo, public Clipboard, public ProgramLocation, public FileDialogs {

@@ -454,6 +454,7 @@ void MainFrame::AutoSaveTimerFired() {
         request.text = "Autosave requires that you provide a name for this new file.";
         request.buttons = platform::MessageButtons::OKCancel;
         request.buttonTexts = {"Save File As...", "Disable Autosave"};
+        request.helpTopic = HelpTopicName(HelpTopic::AutoSave);
         if (platform::Messages().ShowMessageBox(request) != platform::mrOK) return;
         saveDocumentAs();
     }

@@ -5,6 +5,7 @@
 #include "core/base/RunState.h"
 #include "core/base/ShellServices.h"
 #include "core/errors/ErrorState.h"
+#include "core/help/HelpTopics.h"
 #include "core/model/Guesses.h"
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
@@ -89,7 +90,7 @@ void ShowMinMaxError() {
     SetMinMaxMode(false);
     if (AutomationRun) return;  // nobody to ask; the error stands for the caller
     const std::string text = CutCopy(ErrorBoxText(ErrorCode) + LoadMessageText(MsgShowDebugQuestion));
-    if (ShowMessageDialog(text, mkErrorYesNo, true) != platform::mrYes) return;
+    if (ShowMessageDialog(text, mkErrorYesNo, true, HelpTopicName(HelpTopic::DebugWindow)) != platform::mrYes) return;
     MainWindow().FreeDebugWindow();
     MainWindow().ShowDebugWindow(0, 0);
 }
