@@ -529,7 +529,7 @@ inline constexpr int32_t ErrFolderMissing = 1627;               // the folder %%
 
 // Files a write must not take, and work an auto-save kept.
 inline constexpr int32_t MsgDocumentFormExists = 1660;          // the document %%1 offered for a model is there: replace it?
-inline constexpr int32_t MsgAutoSaveNewer = 1661;               // %%1's auto-save %%2, written %%3, is newer: open it?
+inline constexpr int32_t MsgAutoSaveNewer = 1661;               // auto-save %%2 (written %%3) holds later work on %%1: open it?
 inline constexpr int32_t MsgAutoSaveCaption = 1662;             // the caption of that question
 inline constexpr int32_t MsgAutoSaveLeft = 1663;                // an unattended open left the newer auto-save %%1 alone
 inline constexpr int32_t ErrAutoSaveAwaitsChoice = 1664;        // auto-save %%1 of %%2 holds work not recovered yet

@@ -559,7 +559,7 @@ const MessageEntry kMessageTable[] = {
     {1626, "%%1 is a link to %%2, which does not exist (I/O error %%3)."},
     {1627, "The folder %%1 does not exist (I/O error %%2)."},
     {1660, "The document %%1 is there already.  Replace it with this model?  (No: choose another name.  Cancel: save nothing.)"},
-    {1661, "%%1 was changed after it was last saved: its auto-save %%2, written %%3, is newer, as when the program stopped before the work was saved.  Open the auto-saved work?  (No: the document as saved; the auto-save goes.  Cancel: neither.)"},
+    {1661, "The auto-save %%2 (%%3) holds work on %%1 done after its last save.  Open that work?  (No: the document as saved; the auto-save goes.  Cancel: neither.)"},
     {1662, "Auto-saved work found"},
     {1663, "The auto-save file %%1 is newer than its document and holds work that was not saved: it was left as it is.  Open the document at the desktop to recover it."},
     {1664, "The auto-save file %%1 holds work that was not recovered yet and was not written over.  Open %%2 at the desktop to recover the work or let it go."},

@@ -301,10 +301,13 @@ TEST_F(FileCommandsTest, ANewerAutoSaveIsOfferedWhenItsDocumentOpens) {
             ASSERT_EQ(platform_.shownBoxes.size(), 1u);
             const std::string& question = platform_.shownBoxes[0].text;
             const std::string name = std::filesystem::path(document).filename().string();
-            EXPECT_EQ(question.rfind(name + " was changed after it was last saved: its auto-save " +
-                                         std::filesystem::path(autoSave).filename().string() + ", written ", 0), 0u)
+            EXPECT_EQ(question.rfind("The auto-save " + std::filesystem::path(autoSave).filename().string() + " (", 0),
+                      0u)
                 << question;
-            EXPECT_NE(question.find("Open the auto-saved work?"), std::string::npos);
+            EXPECT_NE(question.find(") holds work on " + name + " done after its last save.  Open that work?  (No: the "
+                                    "document as saved; the auto-save goes.  Cancel: neither.)"),
+                      std::string::npos)
+                << question;
             EXPECT_EQ(platform_.shownBoxes[0].caption, "Auto-saved work found");
             EXPECT_EQ(platform_.shownBoxes[0].buttons, platform::MessageButtons::YesNoCancel);
         } else if (c.unattended) {
