@@ -191,6 +191,18 @@ TEST_F(LookupFilesTest, WithinADateCheckRoundAFileIsLookedAtOnce) {
     EXPECT_EQ(LookupColumnAt(file, 1)->Values[0], 3) << "outside a round every call looks";
 }
 
+// A file that is there but cannot be read says so with the system's reason, never
+// as an error number alone (/proc/self/mem is a file whose reading fails).
+TEST_F(LookupFilesTest, AFileThatCannotBeReadSaysWhyInWords) {
+    const std::string path = platform::JoinPath(folder_, "mem.csv");
+    std::filesystem::create_symlink("/proc/self/mem", path);
+    ClearErrorState();
+    TTableSection section;
+    EXPECT_FALSE(ReadLookupFileSection(path, section));
+    EXPECT_EQ(ErrorCode, ErrLookupFileUnreadable);
+    EXPECT_EQ(LoadMessageText(ErrorCode), "The lookup file " + path + " cannot be read: Input/output error (I/O error 105).");
+}
+
 TEST_F(LookupFilesTest, BadFilesGiveTheirMessagesAndLeaveTheListAsItWas) {
     struct Case {
         const char* name;
