@@ -56,15 +56,6 @@ bool CanClear(FileCommandWindows& windows);
 // watches opens the document and leaves the auto-save as it is, with a message.
 bool ReadaFile(FileCommandWindows& windows, const std::string& path);
 
-// Whether the auto-save file of a document holds work nobody has chosen about yet:
-// it is newer than the document and this program did not write it (the program
-// stopped before the work was saved).
-bool AutoSaveAwaitsChoice(FileCommandWindows& windows, const std::string& document);
-// The open document written whole to its auto-save file (path, the auto-save name of
-// the document); it becomes the one this program wrote. An auto-save that awaits a
-// choice is never written over: false, and nothing is written or said (it is said
-// when the document is opened again).
-bool WriteAutoSaveFile(FileCommandWindows& windows, const std::string& path);
 // ReadaFile, then (unless Ctrl is held) the quiet check of the opened equations.
 bool OpenFileName(FileCommandWindows& windows, const std::string& path);
 

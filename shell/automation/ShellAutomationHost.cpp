@@ -1,5 +1,4 @@
 #include "shell/automation/AutomationHost.h"
-#include "shell/automation/RunSolutionFile.h"
 
 #include <filesystem>
 #include <vector>
@@ -8,9 +7,11 @@
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
 #include "platform/FileNames.h"
+#include "shell/AutoSaveFiles.h"
 #include "shell/DocumentFile.h"
 #include "shell/MainFrameState.h"
 #include "shell/MainWindowState.h"
+#include "shell/automation/RunSolutionFile.h"
 #include "shell/macros/CapturedMessages.h"
 #include "shell/macros/MacroDocumentFiles.h"
 #include "shell/macros/MacroRun.h"

@@ -22,6 +22,7 @@
 #include "diagram/model/DiagramHooks.h"
 #include "diagram/model/DiagramModel.h"
 #include "diagram/ui/DiagramForm.h"
+#include "shell/AutoSaveFiles.h"
 #include "shell/ui/DiagramButtonCommands.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"

@@ -9,6 +9,7 @@
 #include "core/settings/Settings.h"
 #include "diagram/model/DiagramModel.h"
 #include "plots/model/PlotWindowModel.h"
+#include "shell/AutoSaveFiles.h"
 #include "shell/DocumentFile.h"
 #include "shell/FatalErrorSave.h"
 #include "shell/FileCommands.h"

@@ -16,6 +16,7 @@
 #include "core/base/WholeFiles.h"
 #include "core/settings/Settings.h"
 #include "platform/PrintDevice.h"
+#include "shell/AutoSaveFiles.h"
 #include "shell/DocumentFile.h"
 #include "shell/FileCommands.h"
 #include "shell/HeadlessFileWindows.h"
