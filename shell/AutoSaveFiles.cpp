@@ -7,6 +7,7 @@
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
 #include "core/help/HelpTopics.h"
+#include "core/text/DateTimeText.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
 #include "shell/DocumentFile.h"
@@ -24,15 +25,6 @@ int64_t WriteTime(const std::string& path) {
     return static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
 }
 
-// When a file was last written, in the locale's short date and long time.
-std::string WriteTimeText(const std::string& path) {
-    const std::time_t written = static_cast<std::time_t>(WriteTime(path) / 1000000000);
-    std::tm local{};
-    localtime_r(&written, &local);
-    char when[64];
-    const std::size_t n = std::strftime(when, sizeof when, "%x %X", &local);
-    return std::string(when, n);
-}
 
 }  // namespace
 
@@ -50,14 +42,9 @@ TAutoSaveChoice ChooseAutoSave(FileCommandWindows& windows, const std::string& d
     // Names alone keep the question whole under any folder: both files lie side by side.
     SetMessageParam(1, std::filesystem::path(document).filename().string());
     SetMessageParam(2, std::filesystem::path(autoSave).filename().string());
-    SetMessageParam(3, WriteTimeText(autoSave));
-    platform::MessageBoxRequest request;
-    request.text = LoadMessageText(MsgAutoSaveNewer);
-    request.caption = LoadMessageText(MsgAutoSaveCaption);
-    request.icon = platform::MessageIcon::Question;
-    request.buttons = platform::MessageButtons::YesNoCancel;
-    request.helpTopic = HelpTopicName(HelpTopic::AutoSave);
-    switch (platform::Messages().ShowMessageBox(request)) {
+    SetMessageParam(3, LocalDateTimeText(static_cast<std::time_t>(WriteTime(autoSave) / 1000000000)));
+    switch (AskYesNoCancel(LoadMessageText(MsgAutoSaveNewer), LoadMessageText(MsgAutoSaveCaption),
+                           platform::MessageIcon::Question, HelpTopicName(HelpTopic::AutoSave))) {
         case platform::mrYes: return TAutoSaveChoice::AutoSaved;
         case platform::mrNo: return TAutoSaveChoice::LetGo;
         default: return TAutoSaveChoice::Neither;

@@ -105,14 +105,9 @@ std::string FileInPlaceOf(const std::string& path) {
 bool SaveOfferedDocument(FileCommandWindows& windows, const std::string& offered) {
     const std::string existing = FileInPlaceOf(offered);
     if (existing.empty()) return SaveUnder(windows, offered, false);
-    platform::MessageBoxRequest request;
     SetMessageParam(1, std::filesystem::path(existing).filename().string());
-    request.text = LoadMessageText(MsgDocumentFormExists);
-    request.caption = LoadMessageText(MsgFileChangedCaption);
-    request.icon = platform::MessageIcon::Warning;
-    request.buttons = platform::MessageButtons::YesNoCancel;
-    request.helpTopic = HelpTopicName(HelpTopic::Saving);
-    switch (platform::Messages().ShowMessageBox(request)) {
+    switch (AskYesNoCancel(LoadMessageText(MsgDocumentFormExists), LoadMessageText(MsgFileChangedCaption),
+                           platform::MessageIcon::Warning, HelpTopicName(HelpTopic::Saving))) {
         case platform::mrYes: return SaveUnder(windows, existing, false);
         case platform::mrNo: return SaveAsDialog(windows, ChangeFileExtension(offered, ""), 1);
         default: return false;
@@ -166,16 +161,22 @@ std::string DropsQuestionText(const std::string& kind, bool closing, const std::
 }
 
 int32_t AskToSave(const std::string& question) {
-    platform::MessageBoxRequest request;
-    request.text = question;
-    request.caption = LoadMessageText(MsgFileChangedCaption);
-    request.icon = platform::MessageIcon::Question;
-    request.buttons = platform::MessageButtons::YesNoCancel;
-    request.helpTopic = HelpTopicName(HelpTopic::Saving);
-    return platform::Messages().ShowMessageBox(request);
+    return AskYesNoCancel(question, LoadMessageText(MsgFileChangedCaption), platform::MessageIcon::Question,
+                          HelpTopicName(HelpTopic::Saving));
 }
 
 }  // namespace
+
+int32_t AskYesNoCancel(const std::string& text, const std::string& caption, platform::MessageIcon icon,
+                       const std::string& helpTopic) {
+    platform::MessageBoxRequest request;
+    request.text = text;
+    request.caption = caption;
+    request.icon = icon;
+    request.buttons = platform::MessageButtons::YesNoCancel;
+    request.helpTopic = helpTopic;
+    return platform::Messages().ShowMessageBox(request);
+}
 
 std::string DocumentKind(const std::string& documentFile) {
     if (documentFile.empty()) return ".QEL";

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "platform/Platform.h"
 #include "shell/ListFiles.h"
 
 namespace qel {
@@ -38,6 +39,11 @@ public:
 
 // 1 once Exit has passed the save prompt.
 extern uint8_t Exiting;
+
+// A question about files with the answers Yes, No and Cancel: its caption, its icon
+// and the help topic (its name) F1 in it opens.
+int32_t AskYesNoCancel(const std::string& text, const std::string& caption, platform::MessageIcon icon,
+                       const std::string& helpTopic);
 
 // The kind of a document by its name: the file name part's extension in capitals,
 // at most 4 characters; ".QEL" for an untitled document.
