@@ -12,6 +12,7 @@
 #include "solver/newton/MinimumDegreeOrder.h"
 #include "solver/newton/OrderedSparseLu.h"
 #include "solver/newton/CancelledPivots.h"
+#include "solver/newton/Residuals.h"
 #include "solver/newton/StructuralAnalysis.h"
 
 namespace qel {
@@ -124,6 +125,7 @@ private:
     Extended ColumnWeight(int32_t column) const { return columnWeight_.empty() ? 1 : columnWeight_[column - first_]; }
     // The block's Jacobian as it came, for the second attempt.
     std::vector<std::pair<int32_t, Extended>> original_;
+    bool reportedSingular_ = false;
     // Per column of the block: the entry of the row being eliminated there, valid
     // where mark_ holds that row's stamp_ (a new stamp for each row, so that nothing
     // needs clearing).
@@ -511,6 +513,7 @@ bool BlockFactorization::FactorDenseRest(int32_t step) {
 }
 
 void BlockFactorization::ReportSingular(int32_t step) {
+    reportedSingular_ = true;
     // The row's equation is that of any of its entries; fill-in entries carry none,
     // and one of them may stand first in the row.
     TEquationRecord* equation = RowEquation(m_, step);
@@ -803,17 +806,16 @@ void BlockFactorization::Run() {
     MeasureHeldSizes();
     const std::size_t entriesBefore = E_.size();
     // The error state as it came (a warning may stand), for a second attempt.
-    const int32_t errorBefore = ErrorCode;
-    TEquationRecord* const lastEquationBefore = m_->LastEquation;
+    const TErrorStateMark errorStateBefore;
     const bool kept = KeepJacobian() && (original_ = jacobian_, true);
     Attempt(entriesBefore);
     // A block found singular with its pivots chosen by their magnitude is tried once
     // more with them chosen after equilibrating factors: rows and columns in units far
     // apart make the largest number a poor pivot, and the elimination then cancels
     // what a better order would not. Only what this attempt too finds singular is.
-    if ((ErrorCode == ErrSingularEquation || ErrorCode == ErrInconsistentSet) && kept) {
-        ErrorCode = errorBefore;
-        m_->LastEquation = lastEquationBefore;
+    if (reportedSingular_ && kept) {
+        errorStateBefore.Rewind();
+        reportedSingular_ = false;
         order_.Ordered = false;
         order_.DenseFirst = 0;
         order_.DenseSize = 0;

@@ -191,16 +191,28 @@ TEST_F(LookupFilesTest, WithinADateCheckRoundAFileIsLookedAtOnce) {
     EXPECT_EQ(LookupColumnAt(file, 1)->Values[0], 3) << "outside a round every call looks";
 }
 
+// A file that is there but cannot be read says so with the system's reason, never
+// as an error number alone (/proc/self/mem is a file whose reading fails).
+TEST_F(LookupFilesTest, AFileThatCannotBeReadSaysWhyInWords) {
+    const std::string path = platform::JoinPath(folder_, "mem.csv");
+    std::filesystem::create_symlink("/proc/self/mem", path);
+    ClearErrorState();
+    TTableSection section;
+    EXPECT_FALSE(ReadLookupFileSection(path, section));
+    EXPECT_EQ(ErrorCode, ErrLookupFileUnreadable);
+    EXPECT_EQ(LoadMessageText(ErrorCode), "The lookup file " + path + " cannot be read: Input/output error (I/O error 105).");
+}
+
 TEST_F(LookupFilesTest, BadFilesGiveTheirMessagesAndLeaveTheListAsItWas) {
     struct Case {
         const char* name;
         std::string content;
         int32_t error;
     } cases[] = {
-        {"words.txt", "2 2\n1 2\nthree 4\n", ErrFileRead},
-        {"short.txt", "3 2\n1 2\n3 4\n", ErrUnexpectedReadError},
+        {"words.txt", "2 2\n1 2\nthree 4\n", ErrLookupCellNotNumber},
+        {"short.txt", "3 2\n1 2\n3 4\n", ErrLookupFileEndsEarly},
         {"huge.txt", "2000000000 2000000000\n1 2\n", ErrLookupFileRead},
-        {"nocount.txt", "rows cols\n", ErrUnexpectedReadError},
+        {"nocount.txt", "rows cols\n", ErrLookupCountsLine},
         {"headers.txt", "2 -2\nF2 A\n\n1 2\n3 4\n", ErrLookupFileRead},
         {"short.lkt", std::string(16, '\0') + std::string("\x02\0\x03\0", 4) + "Ti", ErrLookupFileRead},
         {"huge.lkt", std::string(16, '\0') + "\xFF\x7F\xFF\x7F", ErrLookupFileRead},
@@ -238,8 +250,8 @@ TEST_F(LookupFilesTest, HeaderCountsOutsideTheTablesLimitsGiveTheirMessage) {
         {"1 32768", ErrLookupFileRead},
         {"1 -32768", ErrLookupFileRead},
         {"1 0", ErrLookupFileRead},
-        {"99999999999999999999 1", ErrUnexpectedReadError},
-        {"1 2", ErrUnexpectedReadError},  // within the limits, but the values are missing
+        {"99999999999999999999 1", ErrLookupCountsLine},
+        {"1 2", ErrLookupFileEndsEarly},  // within the limits, but the values are missing
     };
     for (const Case& c : cases) {
         ClearErrorState();
