@@ -442,7 +442,7 @@ int32_t NewIncidenceEntry(TModuleRecord* module, int32_t row, int32_t column, in
     }
     std::vector<TIncidenceEntry>& E = IncidenceEntries(module);
     try {
-        E.push_back({row, column, 0, module->RowHeads[row], module->ColumnHeads[column], varIndex, equation});
+        E.push_back({row, column, 0, module->RowHeads[row], module->ColumnHeads[column], varIndex, equation, NothingHeld});
     } catch (const std::bad_alloc&) {
         ReportOutOfMemory();
         return 0;

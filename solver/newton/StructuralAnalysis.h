@@ -9,6 +9,7 @@
 #include "core/model/ModelRecords.h"
 #include "core/base/Types.h"
 #include "core/errors/MessageIds.h"
+#include "solver/newton/CancelledPivots.h"
 
 namespace qel {
 
@@ -24,6 +25,9 @@ struct TIncidenceEntry {
     int32_t NextInColumn = 0;
     int32_t VarIndex = 0;                  // 0 for a fill-in entry
     TEquationRecord* Equation = nullptr;   // nullptr for a fill-in entry
+    // The size exponent of the rounding in the entry's difference quotient, the least
+    // it can tell from 0 (below any value's when it has none).
+    int32_t Rounding = NothingHeld;
 };
 
 // Row and column positions never exceed this.

@@ -237,8 +237,10 @@ TEST_F(WritersTouchOnlyTheirTargetTest, RunSolutionFile) {
     // model.txt, the model's text, has the letters of model.TXT in another case (so
     // have the decoys; the first of them is named).
     Check("beside the model's text", {}, Decoys("model.TXT"), run("model.QEL"));
-    EXPECT_EQ(said, "The solution was written to " + folder_ + "/model_solution.TXT: " + folder_ +
-                        "/MODEL.TXT has the letters of " + folder_ + "/model.TXT in another case, and was left as it is.");
+    // A message holds 255 characters; under a long temporary folder its tail is cut.
+    const std::string whole = "The solution was written to " + folder_ + "/model_solution.TXT: " + folder_ +
+                              "/MODEL.TXT has the letters of " + folder_ + "/model.TXT in another case, and was left as it is.";
+    EXPECT_EQ(said, whole.substr(0, 255));
     // Files of the name's letters in other cases.
     Check("beside files of other case", "SAVE FOLDER/Run.QEL\r\n", Decoys("Run.TXT"), run("Run.QEL"));
     EXPECT_NE(said.find("Run_solution.TXT"), std::string::npos) << said;
