@@ -11,7 +11,7 @@
 namespace qel {
 
 // The command that runs bench/scipy/SCRIPT with the arguments by a python3 that has
-// SciPy; empty when there is none. The script is looked for beside this header, then
+// SciPy, on one thread; empty when there is none. The script is looked for beside this header, then
 // in the checkout the build's bin folder lies two below.
 inline std::string SciPyPeerCommand(const std::string& script, const std::string& arguments) {
     namespace fs = std::filesystem;
@@ -23,7 +23,10 @@ inline std::string SciPyPeerCommand(const std::string& script, const std::string
     if (!fs::exists(path, ec)) return {};
     for (const char* python : {"/usr/bin/python3", "python3"}) {
         const std::string probe = std::string(python) + " -c 'import scipy' >/dev/null 2>&1";
-        if (std::system(probe.c_str()) == 0) return std::string(python) + " " + path.string() + " " + arguments;
+        // One thread, as the program's solve has.
+        if (std::system(probe.c_str()) == 0)
+            return "OPENBLAS_NUM_THREADS=1 OMP_NUM_THREADS=1 " + std::string(python) + " " + path.string() + " " +
+                   arguments;
     }
     return {};
 }

@@ -2,11 +2,10 @@
 // central differences on 2,000 interior points: one sparse block of 2,000 nonlinear
 // equations in x1..x2000 with h = 1/2001 as a constant, solved the way the Solve
 // command does from the default guess 1. Prints the equations, blocks, Newton
-// iterations, residual evaluations and time. Where python3 with SciPy is installed
+// iterations, residual evaluations and processor time. Where python3 with SciPy is installed
 // the same system is also solved by scipy.optimize.fsolve from the same guesses, and
 // the ratio of the times is printed.
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +22,7 @@
 #include "platform/HeadlessPlatform.h"
 #include <map>
 #include "bench/BenchInstructions.h"
+#include "bench/BenchTimer.h"
 #include "bench/BenchSession.h"
 #include "shell/HeadlessSession.h"
 #include "solver/eval/Interpreter.h"
@@ -65,7 +65,7 @@ Extended ValueOf(const std::string& name) {
     return index > 0 ? MainModule->Variables[static_cast<std::size_t>(index)]->Value : BlankValue;
 }
 
-// The SciPy script: prints seconds, function calls, largest residual and largest u
+// The SciPy script: prints processor seconds, function calls, largest residual and largest u
 // for the default fsolve (dense difference Jacobian) and for fsolve told that the
 // Jacobian is tridiagonal.
 const char* kScipyScript = R"(
@@ -79,9 +79,9 @@ def F(u):
     return (p[:-2] - 2.0 * p[1:-1] + p[2:]) / (h * h) + np.exp(u)
 for band in (None, (1, 1)):
     u0 = np.ones(n)
-    t = time.perf_counter()
+    t = time.process_time()
     u, info, ier, msg = fsolve(F, u0, full_output=True, band=band)
-    t = time.perf_counter() - t
+    t = time.process_time() - t
     print("%%.6f %%d %%.3e %%.12f %%d" %% (t, info["nfev"], np.max(np.abs(F(u))), np.max(u), ier))
 )";
 
@@ -110,7 +110,8 @@ bool RunScipy(const std::string& python, std::array<TScipyRun, 2>& runs) {
         std::snprintf(buffer, sizeof buffer, kScipyScript, kPoints);
         out << buffer;
     }
-    FILE* pipe = ::popen((python + " " + script).c_str(), "r");
+    // One thread, as Qel's solve: the processor time of idle library threads is no work.
+    FILE* pipe = ::popen(("OPENBLAS_NUM_THREADS=1 OMP_NUM_THREADS=1 " + python + " " + script).c_str(), "r");
     bool ok = pipe != nullptr;
     for (TScipyRun& r : runs) {
         if (!ok) break;
@@ -132,15 +133,15 @@ int main() {
     editor.SetText(GenerateText());
 
     ClearErrorState();
-    const auto t0 = std::chrono::steady_clock::now();
-    CountedStep("bratu", [&] { CompileEquations(editor.Text(), TCompileOptions{.SetUpIntegralTable = true}); });
-    const auto t1 = std::chrono::steady_clock::now();
+    double seconds = 0;
+    CountedStep("bratu", [&] {
+        seconds = TimeBenchStep([&] { CompileEquations(editor.Text(), TCompileOptions{.SetUpIntegralTable = true}); }).cpu;
+    });
     if (ErrorCode != 0) {
         std::fprintf(stderr, "bratu_bench: error %d: %s\n", ErrorCode,
                      (ErrorCode == ErrComposedText ? MessageText : LoadMessageText(ErrorCode)).c_str());
         return 1;
     }
-    const double seconds = std::chrono::duration<double>(t1 - t0).count();
     Extended umax = 0, largest = 0;
     for (int i = 1; i <= kPoints; ++i) umax = std::max(umax, ValueOf(X(i)));
     for (TEquationRecord* e = MainModule->FirstEquation; e; e = e->Next)
@@ -168,7 +169,7 @@ int main() {
             std::printf("  %-31s %8.3f s  %ld function calls  largest residual %.3e  max u %.12f%s\n", titles[k],
                         r.seconds, r.calls, r.residual, r.umax, r.status == 1 ? "" : "  (not converged)");
         }
-        std::printf("  time ratio fsolve / Qel: dense %.2f, banded %.2f\n", scipy[0].seconds / seconds,
+        std::printf("  processor time ratio fsolve / Qel: dense %.2f, banded %.2f\n", scipy[0].seconds / seconds,
                     scipy[1].seconds / seconds);
     }
     return 0;

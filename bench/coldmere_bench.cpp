@@ -3,7 +3,6 @@
 // library's exports as the program loaded them, and through the program's external
 // call path in a solved model of many such calls (compiling included). Superheated
 // R22 states from 260 K to 360 K and 1 to 3 bar.
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -40,9 +39,9 @@ double BestSolveSeconds(HeadlessSession& session, const std::string& text) {
     for (int round = 0; round < 3; ++round) {
         session.Editor().SetText(text);
         ClearErrorState();
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = BenchCpuSeconds();
         CompileEquations(session.Editor().Text(), TCompileOptions{.Intent = TCompileIntent::Solve});
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double seconds = (BenchCpuSeconds() - t0);
         if (ErrorCode != 0) {
             std::fprintf(stderr, "coldmere_bench: the model stopped with error %d: %s\n", ErrorCode,
                          (ErrorCode == ErrComposedText ? MessageText : LoadMessageText(ErrorCode)).c_str());

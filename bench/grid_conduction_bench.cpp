@@ -3,7 +3,7 @@
 // block of k^2 unknowns, compiled and solved as the Solve command does. For each k
 // (default 30, 60 and 97: 900, 3,600 and 9,409 unknowns) prints the instructions of the
 // solve (structural analysis, Jacobian, factorisation; callgrind, counted in a second
-// run under valgrind) and its wall time in five rounds, each paired with a run of the
+// run under valgrind) and its processor time in five rounds, each paired with a run of the
 // SciPy peer (bench/scipy/grid_conduction.py: scipy.sparse.linalg.spsolve on the same
 // system) right after it, with the medians and the median of the paired ratios. Then
 // the growth of the instructions from the smallest to the largest grid. Last, the
@@ -67,7 +67,7 @@ TSolveRun SolveGrid(int k, const std::string& label) {
     ClearErrorState();
     const std::function<void(TCompileIntent)> dispatch = CompileHooks.SolveDispatcher;
     CompileHooks.SolveDispatcher = [&](TCompileIntent intent) {
-        CountedStep(label, [&] { run.seconds = TimeBenchStep([&] { dispatch(intent); }).wall; });
+        CountedStep(label, [&] { run.seconds = TimeBenchStep([&] { dispatch(intent); }).cpu; });
     };
     CompileEquations(ModelText(k), TCompileOptions{});
     CompileHooks.SolveDispatcher = dispatch;
@@ -92,19 +92,19 @@ bool RunPeer(const std::string& command, TSolveRun& run) {
 }
 
 // A fresh qelsolve (the one beside this program) on the grid's model file, as a user
-// runs it: its structural analysis and solve in milliseconds, read from --stats (the
-// time from the compile's hand-over to the end of the solve); -1 when it cannot run.
+// runs it: the processor milliseconds of its structural analysis and solve, read from
+// --stats; -1 when it cannot run.
 double FreshProcessSolve(const std::string& qelsolve, const std::string& model) {
     const std::string command = qelsolve + " --stats " + model + " 2>&1 >/dev/null";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return -1;
     char line[512] = "";
-    double analysis = -1, solve = -1;
+    double ms = -1;
     while (std::fgets(line, sizeof line, pipe))
-        if (const char* at = std::strstr(line, "structural analysis "))
-            if (std::sscanf(at, "structural analysis %lf ms, solve %lf ms", &analysis, &solve) != 2) analysis = -1;
+        if (const char* at = std::strstr(line, "structural analysis and solve "))
+            if (std::sscanf(at, "structural analysis and solve %lf ms", &ms) != 1) ms = -1;
     ::pclose(pipe);
-    return analysis >= 0 && solve >= 0 ? analysis + solve : -1;
+    return ms;
 }
 
 // The largest grid as a user solves it, a fresh qelsolve each round (the model file
@@ -136,8 +136,9 @@ bool FreshProcessRounds(int k) {
         return false;
     }
     const double ratio = MedianOf(ratios);
-    std::printf("  fresh qelsolve, %d x %d, %d rounds: structural analysis and solve %.1f ms, spsolve %.1f ms "
-                "(medians); paired ratio %.2f (rounds", k, k, kFreshRounds, MedianOf(ours), MedianOf(theirs), ratio);
+    std::printf("  fresh qelsolve, %d x %d, %d rounds: structural analysis and solve %.1f ms, spsolve %.1f ms of "
+                "processor time (medians); paired ratio %.2f (rounds", k, k, kFreshRounds, MedianOf(ours),
+                MedianOf(theirs), ratio);
     for (const double r : ratios) std::printf(" %.2f", r);
     std::printf(")\n  goal: in a fresh process at most %.0f times SciPy's spsolve: %s\n", kGoalFreshRatio,
                 ratio <= kGoalFreshRatio ? "met" : "NOT MET");
@@ -172,7 +173,7 @@ int main(int argc, char** argv) {
     const std::map<std::string, double> counts = CountBenchInstructions(arguments);
 
     std::printf("grid_conduction_bench: five-point conduction grid, one linear block; %d rounds, each Qel's solve "
-                "then SciPy's spsolve\n", kRounds);
+                "then SciPy's spsolve; processor times\n", kRounds);
     std::printf("  %6s %10s %14s %12s %12s %10s  %s\n", "k", "unknowns", "instructions", "Qel solve", "spsolve",
                 "Qel/SciPy", "T middle (Qel, SciPy)");
     double lastRatio = -1;

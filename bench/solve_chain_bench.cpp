@@ -3,9 +3,8 @@
 // the Solve command does: once with each equation solved as soon as it is compiled,
 // once with all of them left to the single-unknown pass of the solve. Prints the
 // equations, the blocks (equations solved on their own plus Newton blocks), the
-// residual evaluations the secant iterations took, and the times.
+// residual evaluations the secant iterations took, and the processor times.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include "core/compiler/CompileDriver.h"
@@ -16,6 +15,7 @@
 #include "core/base/ShellServices.h"
 #include "core/model/VariableTable.h"
 #include "platform/HeadlessPlatform.h"
+#include "bench/BenchTimer.h"
 #include "bench/BenchSession.h"
 #include "shell/HeadlessSession.h"
 #include "solver/builtins/BuiltinMathHandlers.h"
@@ -75,11 +75,11 @@ TRunFigures SolveOnce(EquationTextBuffer& editor, const std::string& text, bool 
     if (!solveWhileCompiling) CompileHooks.SolveForSingleUnknown = nullptr;
     ClearErrorState();
     evaluations = 0;
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = BenchCpuSeconds();
     CompileEquations(editor.Text(), TCompileOptions{.SetUpIntegralTable = true});
-    const auto t1 = std::chrono::steady_clock::now();
+    const double t1 = BenchCpuSeconds();
     TRunFigures f;
-    f.seconds = std::chrono::duration<double>(t1 - t0).count();
+    f.seconds = (t1 - t0);
     f.equations = CountEquations(MainModule);
     for (TEquationRecord* e = MainModule->FirstEquation; e; e = e->Next)
         if (e->IsConstant && e->BlockNumber < 0 && e->BlockNumber != ShortcutBlockNumber) ++f.singly;
@@ -94,10 +94,10 @@ double CompileOnlySeconds(EquationTextBuffer& editor, const std::string& text) {
     InstallSolverHooks();
     CompileHooks.SolveForSingleUnknown = nullptr;
     ClearErrorState();
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = BenchCpuSeconds();
     CompileEquations(editor.Text(), TCompileOptions{.Intent = TCompileIntent::CompileOnly});
-    const auto t1 = std::chrono::steady_clock::now();
-    return std::chrono::duration<double>(t1 - t0).count();
+    const double t1 = BenchCpuSeconds();
+    return (t1 - t0);
 }
 
 bool Failed(const char* what) { return BenchStepFailed("solve_chain_bench", what); }

@@ -3,15 +3,15 @@
 // = a + i/10, so one block of 20 unknowns), with the input a entered in every run (1
 // to 10) and the 20 unknowns as calculated columns. Each run is solved from the same
 // guesses, as the command does with its "Update guess values" option off, and once
-// more with it on. Prints runs per second (best of 3) and the largest residual of the
+// more with it on. Prints runs per processor second (best of 3) and the largest residual of the
 // last run, and checks that every cell was filled.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <map>
+#include "bench/BenchTimer.h"
 #include "bench/BenchInstructions.h"
 #include "bench/BenchSession.h"
 #include "core/base/RunState.h"
@@ -67,9 +67,9 @@ double TimeTable(TTableForm& table, const std::string& text, const std::string& 
         FirstRun = 1;
         LastRun = kRuns;
         ClearErrorState();
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = BenchCpuSeconds();
         CountedStep(label, [&] { RunSolveTable(text); });
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double seconds = (BenchCpuSeconds() - t0);
         if (ErrorCode != 0) {
             std::fprintf(stderr, "solve_table_bench: error %d: %s\n", ErrorCode,
                          (ErrorCode == ErrComposedText ? MessageText : LoadMessageText(ErrorCode)).c_str());

@@ -6,11 +6,11 @@
 // of the whole Solve, and how many times the equations evaluated each call (best of
 // 3 each).
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include "bench/BenchTimer.h"
 #include "bench/BenchSession.h"
 #include "core/compiler/CompileDriver.h"
 #include "core/errors/ErrorState.h"
@@ -53,9 +53,7 @@ Extended CountingResidual(TEquationRecord* equation, int32_t routine) {
     return EvaluateEquation(equation, routine);
 }
 
-double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
-    return std::chrono::duration<double>(b - a).count();
-}
+double Seconds(double a, double b) { return b - a; }
 
 // The object alone, as an equation's call reaches it, in the model's units.
 double ObjectSeconds(TSteamNBSFluid& steam, Extended& checksum) {
@@ -64,12 +62,12 @@ double ObjectSeconds(TSteamNBSFluid& steam, Extended& checksum) {
     UnitSettings.PressureUnit = 0;         // kPa
     steam.NumInputs = 2;
     steam.InputKinds = {piTemperature, piPressure, 0};
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = BenchCpuSeconds();
     for (int i = 0; i < kCalls; ++i) {
         ErrorCode = 0;
         checksum += steam.Enthalpy({TemperatureOf(i), PressureOf(i), 0});
     }
-    return Seconds(t0, std::chrono::steady_clock::now());
+    return Seconds(t0, BenchCpuSeconds());
 }
 
 double CompileSeconds(EquationTextBuffer& editor, const std::string& text, TCompileIntent intent) {
@@ -78,9 +76,9 @@ double CompileSeconds(EquationTextBuffer& editor, const std::string& text, TComp
     editor.SetText(text);
     InstallSolverHooks();
     ClearErrorState();
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = BenchCpuSeconds();
     CompileEquations(editor.Text(), TCompileOptions{.Intent = intent, .SetUpIntegralTable = true});
-    return Seconds(t0, std::chrono::steady_clock::now());
+    return Seconds(t0, BenchCpuSeconds());
 }
 
 bool Failed(const char* what) {

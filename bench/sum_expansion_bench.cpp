@@ -6,7 +6,6 @@
 //   q = PRODUCT(2, i=1, n)               a term without the index
 // The values are printed beside what they must be, so a fast wrong answer shows.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -16,6 +15,7 @@
 #include "core/base/RunState.h"
 #include "core/model/VariableTable.h"
 #include "platform/HeadlessPlatform.h"
+#include "bench/BenchTimer.h"
 #include "bench/BenchSession.h"
 #include "shell/HeadlessSession.h"
 #include "windows/EquationTextBuffer.h"
@@ -44,15 +44,15 @@ double SolveSeconds(EquationTextBuffer& editor, const std::string& text) {
     editor.SetText(text);
     ClearErrorState();
     EquationsCompiled = 0;
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = BenchCpuSeconds();
     CompileEquations(editor.Text(), TCompileOptions{.SetUpIntegralTable = true});
-    const auto t1 = std::chrono::steady_clock::now();
+    const double t1 = BenchCpuSeconds();
     if (ErrorCode > 0) {
         std::fprintf(stderr, "sum_expansion_bench: error %d: %s\n", ErrorCode,
                      (ErrorCode == ErrComposedText ? MessageText : LoadMessageText(ErrorCode)).c_str());
         return -1;
     }
-    return std::chrono::duration<double>(t1 - t0).count();
+    return (t1 - t0);
 }
 
 }  // namespace
@@ -93,10 +93,10 @@ int main() {
         editor.SetText(text);
         ClearErrorState();
         EquationsCompiled = 0;
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = BenchCpuSeconds();
         CompileEquations(editor.Text(), TCompileOptions{.Intent = TCompileIntent::CompileOnly});
-        const auto t1 = std::chrono::steady_clock::now();
-        const double seconds = std::chrono::duration<double>(t1 - t0).count();
+        const double t1 = BenchCpuSeconds();
+        const double seconds = (t1 - t0);
         std::printf("  %-34s %7d terms %8.3f s %12.0f terms/s  (compile only, error %d)\n", "PRODUCT(2, i=1, n)",
                     kTerms, seconds, kTerms / seconds, ErrorCode);
     }

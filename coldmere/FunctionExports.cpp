@@ -2,9 +2,11 @@
 // its inputs and returns one operation of the fluid, in SI units.
 #include <algorithm>
 #include <cstring>
-#include "coldmere/CompressedLiquid.h"
 #include "coldmere/ExportCalls.h"
 #include "coldmere/StateChecks.h"
+#include "coldmere/StatePhase.h"
+#include "coldmere/fluids/CRefProp.h"
+#include "coldmere/mixture/Mixture.h"
 
 namespace coldmere {
 
@@ -15,6 +17,59 @@ uint8_t Phase(double value) {
     uint8_t selector = 1;
     if (!PhaseSelector(value, selector)) throw TArithmeticFault(TArithmeticFaultKind::InvalidOperation);
     return selector;
+}
+
+// The outside reference library takes the phase of a state itself.
+bool ReferenceAdapter(TRefrigerant& f) { return dynamic_cast<TRefProp*>(&f) != nullptr; }
+
+// The volume of the state (T, P) in its own phase (StatePhase.h).
+double StateVolume(TRefrigerant& f, double T, double P, TStateQuantity quantity) {
+    return PhasedState(f, T, P, quantity).V;
+}
+
+// h or s of the state (T, P) in its own phase.
+double StateValue(TRefrigerant& f, double T, double P, bool entropy) {
+    if (ReferenceAdapter(f)) return entropy ? f.SGTP(1, T, P, -1) : f.HGTP(1, T, P, -1);
+    const double V = StateVolume(f, T, P, TStateQuantity::Energy);
+    if (V == ErrorValue) return ErrorValue;
+    return entropy ? f.SGTV(1, T, V) : f.HGTV(1, T, V);
+}
+
+double StateCp(TRefrigerant& f, double T, double P) {
+    if (ReferenceAdapter(f)) return f.CPGas(T, P, -1);
+    const double V = StateVolume(f, T, P, TStateQuantity::Derivative);
+    return V == ErrorValue ? ErrorValue : f.IsobaricHeatCapacity(T, V);
+}
+
+// A pure fluid's speed of sound is of the state (T, V); a blend's of (T, P).
+double StateSoundSpeed(TRefrigerant& f, double T, double V, double P) {
+    if (ReferenceAdapter(f)) return f.SoundVelocity(T, V, P);
+    if (dynamic_cast<TMixture*>(&f)) {
+        const double v = StateVolume(f, T, P, TStateQuantity::Derivative);
+        return v == ErrorValue ? ErrorValue : f.SoundSpeedAt(T, v);
+    }
+    CheckVolumeState(f, T, V, TStateQuantity::Derivative);
+    return f.SoundVelocity(T, V, P);
+}
+
+double StateIsentropicExponent(TRefrigerant& f, double T, double V) {
+    if (!ReferenceAdapter(f)) CheckVolumeState(f, T, V, TStateQuantity::Derivative);
+    return f.IsentExp(T, V);
+}
+
+// The gas transport of a gas or supercritical state.
+double GasTransport(TRefrigerant& f, double T, double P, bool conductivity) {
+    if (!ReferenceAdapter(f)) PhasedState(f, T, P, TStateQuantity::GasTransport);
+    return conductivity ? f.TCONG(T, P) : f.VISG(T, P);
+}
+
+double LiquidVolume(TRefrigerant& f, double T, double P, double VGuess) {
+    if (ReferenceAdapter(f)) return f.VLiqTP(T, P, VGuess);
+    const TPhasedState state = PhasedState(f, T, P, TStateQuantity::Volume, VGuess);
+    if (state.Phase != TStatePhase::Liquid)
+        throw TStateRefused(f.RNumber() + " at T = " + NumberText(T) + " K, P = " + NumberText(P) +
+                            " Pa is a gas: below its dew pressure there is no liquid.");
+    return state.V;
 }
 
 const TFunctionSpec Functions[] = {
@@ -44,29 +99,31 @@ const TFunctionSpec Functions[] = {
     {"PTV", "P_gas = PTV('RNumber$',T,V) {[Pa]}", 2, 2, TInputRule::Fixed, "TV", 'P',
      [](TRefrigerant& f, const TInputs& in) { return f.PTV(1, in[0], in[1]); }},
     {"VTP", "V_gas = VTP('RNumber$',T,P) {[m^3/kg]}", 2, 2, TInputRule::Fixed, "TP", 'V',
-     [](TRefrigerant& f, const TInputs& in) { return f.VTP(1, in[0], in[1], -1); }},
+     [](TRefrigerant& f, const TInputs& in) {
+         return ReferenceAdapter(f) ? f.VTP(1, in[0], in[1], -1) : StateVolume(f, in[0], in[1], TStateQuantity::Volume);
+     }},
     {"VTS", "V_gas = VTS('RNumber$',T,S) {[m^3/kg]}", 2, 2, TInputRule::Fixed, "TS", 'V',
      [](TRefrigerant& f, const TInputs& in) { return f.VTS(1, in[0], in[1], -1); }},
     {"HGTV", "H_gas = HGTV('RNumber$',T,V) {[J/kg]}", 2, 2, TInputRule::Fixed, "TV", ' ',
      [](TRefrigerant& f, const TInputs& in) { return f.HGTV(1, in[0], in[1]); }},
     {"HGTP", "H_gas = HGTP('RNumber$',T,P) {[J/kg]}", 2, 2, TInputRule::Fixed, "TP", ' ',
-     [](TRefrigerant& f, const TInputs& in) { return f.HGTP(1, in[0], in[1], -1); }},
+     [](TRefrigerant& f, const TInputs& in) { return StateValue(f, in[0], in[1], false); }},
     {"SGTV", "S_gas = SGTV('RNumber$',T,V) {[J/kg-K]}", 2, 2, TInputRule::Fixed, "TV", ' ',
      [](TRefrigerant& f, const TInputs& in) { return f.SGTV(1, in[0], in[1]); }},
     {"SGTP", "S_gas = SGTP('RNumber$',T,P) {[J/kg-K]}", 2, 2, TInputRule::Fixed, "TP", ' ',
-     [](TRefrigerant& f, const TInputs& in) { return f.SGTP(1, in[0], in[1], -1); }},
+     [](TRefrigerant& f, const TInputs& in) { return StateValue(f, in[0], in[1], true); }},
     {"CPGas", "Cp_gas = CPGas('RNumber$',T,P) {[J/kg-K]}", 2, 2, TInputRule::Fixed, "TP", ' ',
-     [](TRefrigerant& f, const TInputs& in) { return f.CPGas(in[0], in[1], -1); }},
+     [](TRefrigerant& f, const TInputs& in) { return StateCp(f, in[0], in[1]); }},
     {"CVGas", "Cv_gas = CVGas('RNumber$',T,V) {[J/kg-K]}", 2, 2, TInputRule::Fixed, "TV", ' ',
      [](TRefrigerant& f, const TInputs& in) { return f.CVGas(in[0], in[1]); }},
     {"VISG", "Vicosity_gas = VisG('RNumber$',T,P) {[Pa s]}", 2, 2, TInputRule::Fixed, "TP", ' ',
-     [](TRefrigerant& f, const TInputs& in) { return f.VISG(in[0], in[1]); }},
+     [](TRefrigerant& f, const TInputs& in) { return GasTransport(f, in[0], in[1], false); }},
     {"TCONG", "Conductivity_gas = TConG('RNumber$',T,P) {[W/m-K]}", 2, 2, TInputRule::Fixed, "TP", ' ',
-     [](TRefrigerant& f, const TInputs& in) { return f.TCONG(in[0], in[1]); }},
+     [](TRefrigerant& f, const TInputs& in) { return GasTransport(f, in[0], in[1], true); }},
     {"SoundVelocity", "SoundVelocity_gas = SoundVelocity('RNumber$',T,V,P) {[m/s]}", 3, 3, TInputRule::Fixed, "TVP", ' ',
-     [](TRefrigerant& f, const TInputs& in) { return f.SoundVelocity(in[0], in[1], in[2]); }},
+     [](TRefrigerant& f, const TInputs& in) { return StateSoundSpeed(f, in[0], in[1], in[2]); }},
     {"IsentExp", "IsentropicExponent = IsentExp('RNumber$',T,V) {[-]}", 2, 2, TInputRule::Fixed, "TV", ' ',
-     [](TRefrigerant& f, const TInputs& in) { return f.IsentExp(in[0], in[1]); }},
+     [](TRefrigerant& f, const TInputs& in) { return StateIsentropicExponent(f, in[0], in[1]); }},
     {"VBubT", "VSat_liq = VBubT('RNumber$',T) {[m^3/kg]}", 1, 1, TInputRule::Fixed, "t", 'v',
      [](TRefrigerant& f, const TInputs& in) { return f.VBubT(in[0]); }},
     {"HBubT", "HSat_liq = HBubT('RNumber$',T[,VGuess]) {[J/kg]}", 1, 2, TInputRule::OneGuess, "tg", ' ',
@@ -80,7 +137,7 @@ const TFunctionSpec Functions[] = {
     {"PBubT", "PSat_liq = PBubT('RNumber$',T) {[Pa]}", 1, 1, TInputRule::Fixed, "t", 'p',
      [](TRefrigerant& f, const TInputs& in) { return f.PBubT(in[0]); }},
     {"VLiqTP", "V_liq = VLiqTP('RNumber$',T,P[,VGuess]) {[m^3/kg]}", 2, 3, TInputRule::OneGuess, "tPg", 'V',
-     [](TRefrigerant& f, const TInputs& in) { return CompressedLiquidVolume(f, in[0], in[1], in.Optional(2)); }},
+     [](TRefrigerant& f, const TInputs& in) { return LiquidVolume(f, in[0], in[1], in.Optional(2)); }},
     {"CPBub", "Cp_sat_liq = CPBub('RNumber$',T[,VGuess]) {[J/kg-K]}", 1, 2, TInputRule::OneGuess, "tg", ' ',
      [](TRefrigerant& f, const TInputs& in) { return f.CPBub(in[0], in.Optional(1)); }},
     {"VISBub", "Viscosity_sat_liq = VISBub('RNumber$',T) {[Pa s]}", 1, 1, TInputRule::Fixed, "t", ' ',

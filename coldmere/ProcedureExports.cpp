@@ -6,6 +6,8 @@
 #include "coldmere/ExportCalls.h"
 #include "coldmere/LibraryState.h"
 #include "coldmere/StateChecks.h"
+#include "coldmere/StatePhase.h"
+#include "coldmere/fluids/CRefProp.h"
 
 namespace coldmere {
 
@@ -35,6 +37,13 @@ void SetComponents(TRefrigerantWrapper& wrapper, TGetComponentsConst get, TSetCo
     out[0] = 0;
 }
 
+// A state found from h, s or P (T and V in out): held to where the fluid's equation
+// was measured, like the state of a (T, P) routine (StatePhase.h).
+void HoldFoundState(TRefrigerant& fluid, const double* out) {
+    if (dynamic_cast<TRefProp*>(&fluid) || out[0] == ErrorValue || out[1] == ErrorValue) return;
+    CheckVolumeState(fluid, out[0], out[1], TStateQuantity::Energy);
+}
+
 uint8_t Phase(double value) {
     uint8_t selector = 1;
     if (!PhaseSelector(value, selector)) throw TArithmeticFault(TArithmeticFaultKind::InvalidOperation);
@@ -61,9 +70,15 @@ const TProcedureSpec Procedures[] = {
     {"TPVDewS", "CALL TPVDewS('RNumber$',SSat[,TGuess]:TSat,PSat,VSat) {[K],[Pa],[m^3/kg]}", 1, 2, TInputRule::OneGuess, 3, "Sg", "tpv",
      [](TRefrigerantWrapper&, TRefrigerant& f, const TInputs& in, double* out) { f.TPVDewS(in[0], out[0], out[1], out[2], in.Optional(1)); }},
     {"TVSP", "CALL TVSP('RNumber$',SGas,PGas:TGas,VGas) {[K],[m^3/kg]}", 2, 2, TInputRule::Fixed, 2, "SP", "TV",
-     [](TRefrigerantWrapper&, TRefrigerant& f, const TInputs& in, double* out) { f.TVSP(in[0], in[1], out[0], out[1], 1, -1, -1); }},
+     [](TRefrigerantWrapper&, TRefrigerant& f, const TInputs& in, double* out) {
+         f.TVSP(in[0], in[1], out[0], out[1], 1, -1, -1);
+         HoldFoundState(f, out);
+     }},
     {"TVHP", "CALL TVHP('RNumber$',HGas,PGas:TGas,VGas) {[K],[m^3/kg]}", 2, 2, TInputRule::Fixed, 2, "HP", "TV",
-     [](TRefrigerantWrapper&, TRefrigerant& f, const TInputs& in, double* out) { f.TVHP(in[0], in[1], out[0], out[1], 1, -1, -1); }},
+     [](TRefrigerantWrapper&, TRefrigerant& f, const TInputs& in, double* out) {
+         f.TVHP(in[0], in[1], out[0], out[1], 1, -1, -1);
+         HoldFoundState(f, out);
+     }},
     {"TXPH", "CALL TXPH('RNumber$',PTwoPhase,HTwoPhase:TTwoPhase,XTwoPhase) {[K],[-]}", 2, 2, TInputRule::Fixed, 2, "pH", "t-",
      [](TRefrigerantWrapper&, TRefrigerant& f, const TInputs& in, double* out) { f.TXPH(in[0], in[1], out[0], out[1], -1); }},
     {"TXPS", "CALL TXPS('RNumber$',PTwoPhase,STwoPhase:TTwoPhase,XTwoPhase) {[K],[-]}", 2, 2, TInputRule::Fixed, 2, "pS", "t-",
@@ -75,9 +90,15 @@ const TProcedureSpec Procedures[] = {
     {"RefFys", "CALL RefFys('RNumber$',Dummy:Dummy) {Generates error with reference for thermophysical properties}", 0, 0, TInputRule::Fixed, 0, "", "",
      nullptr},
     {"TVLiqSP", "CALL TVLiqSP('RNumber$',S,P[,TGuess,VGuess]:T,V) {[K],[m^3/kg]}", 2, 4, TInputRule::Counted, 2, "SPgg", "TV",
-     [](TRefrigerantWrapper&, TRefrigerant& f, const TInputs& in, double* out) { f.TVLiqSP(in[0], in[1], out[0], out[1], in.Optional(2), in.Optional(3)); }},
+     [](TRefrigerantWrapper&, TRefrigerant& f, const TInputs& in, double* out) {
+         f.TVLiqSP(in[0], in[1], out[0], out[1], in.Optional(2), in.Optional(3));
+         HoldFoundState(f, out);
+     }},
     {"TVHS", "CALL TVHS('RNumber$',H,S[,xLiqGas,TGuess,VGuess]:T,V) {[K],[m^3/kg]}", 2, 5, TInputRule::Counted, 2, "HSxgg", "TV",
-     [](TRefrigerantWrapper&, TRefrigerant& f, const TInputs& in, double* out) { f.TVHS(in[0], in[1], out[0], out[1], Phase(in.Optional(2, 1)), in.Optional(3), in.Optional(4)); }},
+     [](TRefrigerantWrapper&, TRefrigerant& f, const TInputs& in, double* out) {
+         f.TVHS(in[0], in[1], out[0], out[1], Phase(in.Optional(2, 1)), in.Optional(3), in.Optional(4));
+         HoldFoundState(f, out);
+     }},
 };
 
 // The first count output nodes, or fewer where the list ends.

@@ -22,6 +22,10 @@ struct MessageBoxRequest {
     MessageButtons buttons = MessageButtons::OK;
     // Own texts for the buttons, in their order; empty: the standard texts.
     std::vector<std::string> buttonTexts;
+    // The message table's id of the text (0: none), by which F1 finds the help that
+    // says what to do about it, and a line under the text that says so (Windows-1252).
+    int32_t messageId = 0;
+    std::string helpNote;
 };
 
 class MessageBoxes {

@@ -144,6 +144,8 @@ std::string DocumentKind(const std::string& documentFile) {
     return platform::UpperExtension(documentFile).substr(0, 4);
 }
 
+std::string SaveFormLeavesOut(const std::string& kind) { return FormDrops(kind); }
+
 bool CanClear(FileCommandWindows& windows) {
     if (LoadingFile) return true;
     // Only a change of the user's is worth a question: a text file opened and

@@ -43,6 +43,11 @@ extern uint8_t Exiting;
 // at most 4 characters; ".QEL" for an untitled document.
 std::string DocumentKind(const std::string& documentFile);
 
+// What a save in the form of that kind (DocumentKind) leaves out of the document in
+// memory, named for a message ("Parametric table and its results and plots"); empty
+// when the form keeps everything.
+std::string SaveFormLeavesOut(const std::string& kind);
+
 // The save prompt, asked only when the user changed the document since it was read
 // or saved: true when the caller may drop the document (nothing changed, the user
 // saved it, or answered No); false after Cancel or a save that failed.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 #include "core/base/LocaleSettings.h"
+#include "core/errors/NotSolvingMessages.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelRecords.h"
 #include "core/model/ModelStore.h"
@@ -392,7 +393,7 @@ bool TProgressObserver::ContinueAfterNotConverged(const TSolveSummary& attempt) 
         text = statement + "\n" + block + "\n" + TrimmedQuestion(text.substr(statement.size()));
     }
     if (ProgressDlg) ProgressDlg->Window().Hide();
-    const bool goOn = ShowMessageDialog(text, mkWarningOKCancel, true) == platform::mrOK;
+    const bool goOn = ShowMessageDialogFor(ErrNotConverged, text, mkWarningOKCancel, true) == platform::mrOK;
     if (goOn && ProgressDlg) ProgressDlg->Window().Show();
     return goOn;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include "core/compiler/CompileContext.h"
+#include "core/errors/NotSolvingMessages.h"
 #include "core/errors/ErrorState.h"
 #include "core/lookup/LookupFileList.h"
 #include "core/model/Guesses.h"
@@ -76,7 +77,8 @@ TDispatchEnd CountsDiffer(TDispatchSummary& dispatch) {
         return TDispatchEnd::FinalSteps;
     }
     const int32_t answer =
-        ShowMessageDialog(CutCopy(summary + LoadMessageText(MsgShowDebugQuestion)), mkErrorYesNo, true);
+        ShowMessageDialogFor(MsgShowDebugQuestion, CutCopy(summary + LoadMessageText(MsgShowDebugQuestion)),
+                             mkErrorYesNo, true);
     MainWindow().CloseFormattedWindow();
     if (answer == platform::mrYes) {
         AnalyzeStructure();
@@ -252,7 +254,8 @@ bool CheckResidualTolerance(int32_t quiet) {
         SetError(ErrConstrained);
         DescribeEquationsOutsideTolerance(*m, StopCriteria, ErrConstrained);
         if (quiet) return false;
-        const bool debug = ShowMessageDialog(ErrorBoxText(ErrConstrained), mkErrorYesNo, true) == platform::mrYes;
+        const bool debug = ShowMessageDialogFor(ErrConstrained, ErrorBoxText(ErrConstrained), mkErrorYesNo, true) ==
+                           platform::mrYes;
         if (debug) SolutionAvailable = 0;
         ErrorCode = 0;
         return debug;

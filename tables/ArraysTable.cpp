@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 #include <vector>
+#include "core/base/ModelEvents.h"
 #include "core/model/ModelStore.h"
 #include "core/model/TableWindows.h"
 #include "core/model/VariableTable.h"
@@ -71,6 +72,10 @@ std::string ArraysColumnName(const std::string& name) {
 void MakeArraysTable(uint8_t show) {
     TModuleRecord* m = MainModule;
     if (!m) return;
+    // Whatever the table becomes (or when it goes), the plots drawn from it look again.
+    struct TChangedAtEnd {
+        ~TChangedAtEnd() { RaiseModelEvent(ModelEvent::TableCellsChanged, ArraysTableKind); }
+    } changedAtEnd;
     const TTableForm* old = TableFormOf(ArraysTableKind);
     int32_t lowest = 32766, highest = -32766;
     std::vector<TArraysColumnEntry> entries;

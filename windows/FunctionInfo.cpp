@@ -1,10 +1,13 @@
 #include "windows/FunctionInfo.h"
 
 #include <algorithm>
+#include <memory>
 #include "core/base/ShellServices.h"
 #include "core/compiler/CharacterSets.h"
 #include "core/errors/ErrorState.h"
 #include "core/functions/BuiltinFunctions.h"
+#include "core/functions/FluidFactory.h"
+#include "core/functions/PropertyOperations.h"
 #include "core/functions/Substances.h"
 #include "core/help/HelpTopics.h"
 #include "core/libraries/ExternalRoutines.h"
@@ -175,16 +178,38 @@ const FunctionInfo::Item* FunctionInfo::SelectedItem() const {
     return row >= 0 && row < static_cast<int32_t>(items_.size()) ? &items_[row] : nullptr;
 }
 
+namespace {
+
+// The substance's own model says that it has no such property, whatever the state:
+// Air and the other ideal gases but a few have no critical point, moist air no molar
+// mass or Prandtl number of its own, NO2 no viscosity data.
+bool ModelRefuses(const TBuiltinFunction& record, int32_t substance) {
+    const TErrorStateAside made;
+    const std::unique_ptr<TFluidObject> object = MakeFluidObject(substance);
+    if (!object || made.Code() > 0) return false;
+    const TErrorStateAside asked;
+    bool called = false;
+    CallPropertyOperation(*object, record.Opcode, record.SubOpcode, TPropertyInputs{}, called);
+    const int32_t code = asked.Code();
+    return called && (code == ErrNoCriticalProperties || code == ErrMoistAirMolarMass ||
+                      code == ErrNotForPsychrometrics || code == ErrPropertyNotAvailable);
+}
+
+}  // namespace
+
 std::string FunctionInfo::PropertyExample(int32_t function, int32_t substance) const {
     const TBuiltinFunction& record = *PropertyFunctions[function];
     const std::string& name = record.Name;
     const std::string& substanceName = Substances[substance].Name;
     const int32_t indicator = std::atoi(record.Template.c_str());
-    if (indicator < 1) return name + "(" + substanceName + ")";
-    const int32_t kind = std::abs(Substances[substance].Kind);
-    if (kind < 1 || kind > 3) return "not applicable";
-    const std::string tail = LoadMessageText(MsgPropertyExampleFirst - 1 + 3 * (indicator - 1) + kind);
-    if (tail == "-") return "not applicable";
+    std::string tail = ")";
+    if (indicator >= 1) {
+        const int32_t kind = std::abs(Substances[substance].Kind);
+        if (kind < 1 || kind > 3) return "not applicable";
+        tail = LoadMessageText(MsgPropertyExampleFirst - 1 + 3 * (indicator - 1) + kind);
+        if (tail == "-") return "not applicable";
+    }
+    if (ModelRefuses(record, substance)) return "not applicable";
     return name + "(" + substanceName + tail;
 }
 

@@ -31,9 +31,9 @@ def main():
     b[-1, :] -= BOTTOM
     b[:, 0] -= LEFT
     b[:, -1] -= RIGHT
-    t = time.perf_counter()
+    t = time.process_time()
     x = spsolve(a, b.ravel())
-    seconds = time.perf_counter() - t
+    seconds = time.process_time() - t
     middle = (k + 1) // 2
     print("%.6f %.15g" % (seconds, x[(middle - 1) * k + middle - 1]))
 

@@ -1,14 +1,14 @@
 // The Parametric table's grid with 100,000 runs of 10 columns: the cells filled as
 // Solve Table fills them, the grid scrolled to the last run and repainted (only the
 // cells in view are drawn), and the whole table copied to the clipboard. Prints each
-// step's time (best of 3) and the cells each repaint drew.
+// step's processor time (best of 3) and the cells each repaint drew.
 #include <QApplication>
 #include <QMdiArea>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include "bench/BenchTimer.h"
 #include "core/base/RunState.h"
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
@@ -28,9 +28,9 @@ template <class F>
 double BestOf3(F f) {
     double best = 1e30;
     for (int i = 0; i < 3; ++i) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = qel::BenchCpuSeconds();
         f();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        best = std::min(best, qel::BenchCpuSeconds() - start);
     }
     return best;
 }

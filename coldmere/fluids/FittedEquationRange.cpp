@@ -26,7 +26,9 @@ std::string FittedEquationNote(TRefrigerant& fluid, double TFitted, double T, do
     // A saturation state this close to the critical point lies in the band whatever
     // its phase.
     if (!saturated) {
-        if (std::isnan(V)) V = std::isnan(P) ? NAN : fluid.VTP(1, T, P, -1);
+        // The state of T and P in its phase: the liquid above the bubble pressure.
+        if (std::isnan(V) && !std::isnan(P))
+            V = T < fluid.Tck() && P > fluid.PBubT(T) ? fluid.VLiqTP(T, P, -1) : fluid.VTP(1, T, P, -1);
         if (std::isnan(V) || V == ErrorValue) return {};
         const double r = fluid.Vck() / V;
         if (r < NearCriticalRhoLow || r > NearCriticalRhoHigh) return {};

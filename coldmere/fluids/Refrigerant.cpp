@@ -461,7 +461,9 @@ double TRefrigerant::IsobaricHeatCapacity(double T, double V) {
 double TRefrigerant::CVGas(double T, double V) { return DHDT(T, V) - V * DPDT(T, V); }
 
 // Both from the state (T, V) itself; the pressure given beside it is not needed.
-double TRefrigerant::SoundVelocity(double T, double V, double /*P*/) {
+double TRefrigerant::SoundVelocity(double T, double V, double /*P*/) { return SoundSpeedAt(T, V); }
+
+double TRefrigerant::SoundSpeedAt(double T, double V) {
     const double cp = IsobaricHeatCapacity(T, V);
     if (cp == ErrorValue) return ErrorValue;
     const double cv = CVGas(T, V);

@@ -150,6 +150,11 @@ public:
     std::string OutsideFitNote;
     void NoteOutsideFit(const char* correlation, double T, double low, double high);
 
+    // cp = cv - T (dP/dT)_v^2 / (dP/dv)_T and the speed of sound of the state (T, V)
+    // itself, in any phase; ErrorValue where (dP/dv)_T is not below 0.
+    double IsobaricHeatCapacity(double T, double V);
+    double SoundSpeedAt(double T, double V);
+
     // A warning for a state where the fluid's equation of state is poorer than the
     // figures stated for it (the value stands), or empty. T with P or V, each NaN where
     // the call did not give or find it; saturated when T or P is of the saturation
@@ -175,9 +180,6 @@ protected:
     double DewProperty(bool entropy, double T, double P, double VGuess);
     // The volume of (T, P) to the rounding of the equation, from one found near it.
     double PolishVolume(double T, double P, double V);
-    // cp = cv - T (dP/dT)_v^2 / (dP/dv)_T at (T, V); ErrorValue where (dP/dv)_T is
-    // not below 0.
-    double IsobaricHeatCapacity(double T, double V);
 
     double H0 = 0;        // additive enthalpy constant; HGTV adds it
     double S0 = 0;        // additive entropy constant; SGTV adds it

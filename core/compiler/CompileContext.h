@@ -79,6 +79,10 @@ struct TCompileContext : TStatementWork {
     TEquationRecord* CurrentEquation = nullptr;
     // The record made while CompileWithoutReuse is set: not chained, kept only here.
     TEquationRecord* RepeatedEquation = nullptr;
+    // When set, every record made while CompileWithoutReuse is set is added here, in
+    // order (a CALL makes one per output, an IF one for its condition and one for its
+    // branch; the last is RepeatedEquation), for a caller that takes them all.
+    std::vector<TEquationRecord*>* MadeAside = nullptr;
     // Set while a text is compiled once more only for its code (DUPLICATE templates,
     // curve fits): no chaining, no re-use, no entries in the used and solve lists.
     uint8_t CompileWithoutReuse = 0;

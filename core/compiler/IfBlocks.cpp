@@ -1,5 +1,6 @@
 #include "core/compiler/IfBlocks.h"
 
+#include <algorithm>
 #include <vector>
 #include "core/base/RunState.h"
 #include "core/compiler/CompileContext.h"
@@ -90,10 +91,13 @@ void CompileAt(std::string text, const TStatementRange& range) {
     CompileStatement(text, MaxStatementLength, range.Start, range.Line, range.End);
 }
 
-// A label or jump the handler wrote: its number lies above the user's labels.
-void CompileGenerated(const std::string& text, const TStatementRange& range) {
+// A label or jump the handler wrote: its number lies above the user's labels. The
+// IF line it comes from was held to a line's length when read; the jump the handler
+// adds to its condition does not count against it.
+void CompileGenerated(std::string text, const TStatementRange& range) {
     CurrentCompile().Statement.RepeatLabelPending = 1;
-    CompileAt(text, range);
+    const int32_t length = std::max(MaxStatementLength, static_cast<int32_t>(text.size()));
+    CompileStatement(text, length, range.Start, range.Line, range.End);
     CurrentCompile().Statement.RepeatLabelPending = 0;
 }
 

@@ -34,8 +34,10 @@ TStatementState& State() { return CurrentCompile().Statement; }
 
 int32_t Limit(int32_t maxLen) { return maxLen > 0 ? maxLen : kShortString; }
 
-// A rewritten text that no longer fits its short string would lose its end (for
-// an UNTIL, the digits of its jump label), so it is refused instead of cut.
+// Text as the user wrote it (or a piece of it) is held to the length of a line. What
+// the compiler rewrites a line into (a condition turned into comparison calls and
+// negated, an UNTIL's or a block IF's jump) is never held to it: the line it came
+// from was.
 bool Fits(const std::string& text, int32_t maxLen) {
     if (text.size() <= static_cast<std::size_t>(Limit(maxLen))) return true;
     SetError(ErrLineTooLong);
@@ -374,16 +376,15 @@ void ResolvePendingIf(TIfTargets*& record) {
     record = nullptr;
 }
 
-void WrapCondition(std::string& text, int32_t maxLen) {
+void WrapCondition(std::string& text) {
     const bool relation = FindOutsideQuotes(text, "=") != std::string::npos ||
                           FindOutsideQuotes(text, "<") != std::string::npos ||
                           FindOutsideQuotes(text, ">") != std::string::npos;
     // A bare value counts as true when it equals 1.
     text = "(" + text + (relation ? "" : "=1") + ")";
-    Fits(text, maxLen);
 }
 
-void ConvertConditionToEquation(std::string& text, int32_t maxLen, bool negate) {
+void ConvertConditionToEquation(std::string& text, bool negate) {
     for (const char* written : {"=<", "=>"}) {
         for (std::size_t p = FindOutsideQuotes(text, written); p != std::string::npos;
              p = FindOutsideQuotes(text, written)) {
@@ -428,20 +429,15 @@ void ConvertConditionToEquation(std::string& text, int32_t maxLen, bool negate) 
             (IsStringOperand(RelationOperand(text, p, false)) || IsStringOperand(RelationOperand(text, p, true))))
             code = code == cmpEqual ? cmpSameText : cmpDifferentText;
         InsertComparisonCall(text, p, std::to_string(code) + ListSeparator, logical);
-        if (!Failed()) Fits(text, maxLen);
     }
     if (Failed()) return;
     // Negated once the whole condition stands: an operator's operands are only known
     // by then.
-    if (negate) {
-        text = NegatedCondition(text);
-        if (!Fits(text, maxLen)) return;
-    }
+    if (negate) text = NegatedCondition(text);
     text += "=0";
-    Fits(text, maxLen);
 }
 
-void RewriteRepeatUntil(std::string& text, int32_t maxLen) {
+void RewriteRepeatUntil(std::string& text) {
     TStatementState& state = State();
     const std::string upper = UpperCaseText(text);
     if (StartsWithKeyword(upper, "REPEAT")) {
@@ -451,7 +447,6 @@ void RewriteRepeatUntil(std::string& text, int32_t maxLen) {
         // keyword follows the label instead of being dropped.
         text = std::to_string(RepeatLabelBase + state.RepeatCounter) + ":" + text.substr(6);
         state.RepeatLabelPending = 1;
-        Fits(text, maxLen);
         return;
     }
     if (StartsWithKeyword(upper, "UNTIL")) {
@@ -464,7 +459,6 @@ void RewriteRepeatUntil(std::string& text, int32_t maxLen) {
         std::string condition = text.substr(5);
         if (condition.empty() || (condition[0] != ' ' && condition[0] != '(')) condition.insert(0, 1, ' ');
         text = "IFNOT" + condition + " THEN GOTO " + std::to_string(RepeatLabelBase + n);
-        Fits(text, maxLen);
     }
 }
 
@@ -494,10 +488,14 @@ void CompileEquation(std::string& text, int32_t maxLen, int32_t startPos, int32_
 
     StripBlanks(text);
     if (Failed() || text.empty()) return;
-    if (!Fits(text, maxLen)) return;
+    if (!isCondition && !Fits(text, maxLen)) return;
     if (!CurrentCompile().CompileWithoutReuse && CurrentRoutine == 0 && CurrentModule) ++CurrentModule->NumEquations;
 
+    TEquationRecord* const previous = CurrentCompile().CurrentEquation;
     const int32_t reused = NewEquation(text, line);
+    if (CurrentCompile().CompileWithoutReuse && CurrentCompile().MadeAside &&
+        CurrentCompile().CurrentEquation != previous)
+        CurrentCompile().MadeAside->push_back(CurrentCompile().CurrentEquation);
     if (Failed() || !CurrentCompile().CurrentEquation) return;
     TEquationRecord* eq = CurrentCompile().CurrentEquation;
     TRoutineRecord* routine = RoutineBeingCompiled();
@@ -600,8 +598,8 @@ void CompileIfStatement(std::string& text, const TStatementContext& context) {
         if (state.PendingIfRecord == record) state.PendingIfRecord = nullptr;
     };
 
-    WrapCondition(condition, kShortString);
-    if (!Failed()) ConvertConditionToEquation(condition, kShortString, negate);
+    WrapCondition(condition);
+    if (!Failed()) ConvertConditionToEquation(condition, negate);
     record->WhenTrue = nullptr;
     record->WhenFalse = nullptr;
     if (Failed()) {
@@ -696,7 +694,7 @@ void CompileStatement(std::string& text, int32_t maxLen, int32_t startPos, int32
     const int32_t repeatsBefore = state.RepeatCounter;
     const uint8_t labelPendingBefore = state.RepeatLabelPending;
     const bool untilLine = StartsWithKeyword(UpperCaseText(text), "UNTIL");
-    RewriteRepeatUntil(text, maxLen);
+    RewriteRepeatUntil(text);
     const bool repeatLine = state.RepeatCounter != repeatsBefore;
     if (Failed()) {
         if (repeatLine) state.RepeatLabelPending = labelPendingBefore;

@@ -66,7 +66,7 @@ struct TStatementContext {
 // was rewritten (empty after a line that is only a label).
 void CompileStatement(std::string& text, int32_t maxLen, int32_t startPos, int32_t line, int32_t endPos);
 // Compiles one text as one equation or routine statement; isCondition is 1 only for
-// the condition of an IF.
+// the condition of an IF, which the compiler rewrote and which is not held to maxLen.
 void CompileEquation(std::string& text, int32_t maxLen, int32_t startPos, int32_t isCondition, int32_t line,
                      int32_t endPos);
 // Fills the open ends of an IF record with CurrentEquation and clears the variable.
@@ -77,9 +77,11 @@ void CompileIfStatement(std::string& text, const TStatementContext& context);
 // Compiles a leading "n:" as a label statement of its own and leaves the rest of
 // the line in text, with the context's TextStart moved to it.
 void SplitStatementLabel(std::string& text, int32_t maxLen, TStatementContext& context);
-void RewriteRepeatUntil(std::string& text, int32_t maxLen);
-void WrapCondition(std::string& text, int32_t maxLen);
-void ConvertConditionToEquation(std::string& text, int32_t maxLen, bool negate);
+// The rewrites of a routine statement: their results are not held to a line's
+// length (the line they came from is).
+void RewriteRepeatUntil(std::string& text);
+void WrapCondition(std::string& text);
+void ConvertConditionToEquation(std::string& text, bool negate);
 
 // Puts the IF and REPEAT bookkeeping back to "nothing open" (routine and MODULE
 // headers, the compile driver, tests).

@@ -8,6 +8,7 @@
 #include "core/base/WholeFiles.h"
 #include "core/errors/Fault.h"
 #include "core/errors/MessageTable.h"
+#include "core/errors/NotSolvingMessages.h"
 #include "core/model/ModelStore.h"
 #include "core/base/RunState.h"
 #include "core/settings/Settings.h"
@@ -69,10 +70,16 @@ void SetMessageParam(int n, const std::string& text) {
 }
 
 int32_t ShowMessageDialog(const std::string& text, TMessageKind kind, bool beep) {
+    return ShowMessageDialogFor(0, text, kind, beep);
+}
+
+int32_t ShowMessageDialogFor(int32_t messageId, const std::string& text, TMessageKind kind, bool beep) {
     using namespace platform;
     if (beep) ThrottledBeep();
     MessageBoxRequest request;
     request.text = CutCopy(text);
+    request.messageId = messageId;
+    if (IsNotSolvingMessage(messageId)) request.helpNote = FindMessage(MsgNotSolvingHelpNote);
     switch (kind) {
         case mkError: request.icon = MessageIcon::Error; request.buttons = MessageButtons::OK; break;
         case mkInformation: request.icon = MessageIcon::Information; request.buttons = MessageButtons::OK; break;
@@ -280,7 +287,7 @@ void ReportEquationError(int32_t id, int32_t start, int32_t end, int32_t line) {
     bool sound = id != -WarnComposed;
     if (id == ErrConstrained) kind = mkInformation;
     if (!AutomationRun) {
-        ShowMessageDialog(text, kind, sound);
+        ShowMessageDialogFor(id, text, kind, sound);
         if (line > 0 && !CompilingDiagramInput) {
             equations.ShowAndFocus();
         } else if (line == -4) {

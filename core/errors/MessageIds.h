@@ -516,6 +516,7 @@ inline constexpr int32_t MsgExportSaveDropsPlots = 1561;        // a save of exp
 inline constexpr int32_t ErrLookupAppendRefused = 1562;         // the Lookup table's rows cannot be added to %%1: %%2 why
 inline constexpr int32_t ErrTypedNotNumber = 1563;              // the text %%1 typed in %%2 (row, column) is no number
 inline constexpr int32_t MsgDistributableWritten = 1564;        // the distributable program %%1 was written with %%2 (models)
+inline constexpr int32_t MsgNotSolvingHelpNote = 1580;          // under a message of a model that does not solve: F1 tells what to try
 
 // Macros, the command line and files: what went wrong, in words.
 inline constexpr int32_t ErrMacroLineTooLong = 1620;            // line %%1 of a macro holds %%2 characters: %%3
@@ -526,5 +527,11 @@ inline constexpr int32_t ErrIOReason = 1624;                    // an I/O error 
 inline constexpr int32_t MsgFileEndsEarly = 1625;               // the %%1 of 368 for a file that ends too early
 inline constexpr int32_t ErrLinkTargetMissing = 1626;           // %%1 is a link to %%2, which does not exist
 inline constexpr int32_t ErrFolderMissing = 1627;               // the folder %%1 of a file does not exist
+
+// Macro lines: what a command would have clamped, dropped or left out.
+inline constexpr int32_t ErrMacroOutsideTable = 1650;           // the %%1 table has %%2, not %%3: %%4 (the line)
+inline constexpr int32_t MsgMacroSaveLeavesOut = 1651;          // %%1 (a file) keeps %%2, not the %%3; %%4 keeps them
+inline constexpr int32_t ErrMacroNothingThere = 1652;           // there is no %%1 to %%2: %%3 (the line)
+inline constexpr int32_t MsgStalePlotLines = 1653;              // %%1 ("Lines 1 and 2 show") other values than the tables hold now
 
 }  // namespace qel

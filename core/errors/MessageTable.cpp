@@ -550,6 +550,7 @@ const MessageEntry kMessageTable[] = {
     {1562, "The Lookup table's rows cannot be added to %%1: %%2.  The file was left as it was."},
     {1563, "The text %%1 typed in %%2 is not a number.  If this column is to contain string data, click in the column header and set the format style to String."},
     {1564, "The distributable program %%1 has been written with %%2."},
+    {1580, "F1: what this message means and what to try (Help, When a model does not solve)."},
     {1620, "Line %%1 of the macro holds %%2 characters, more than the 255 a macro line holds (blanks around its command not counted); it was not run: %%3"},
     {1621, "%%1 is not a word of the %%2 command (the Macros help page lists its words): %%3"},
     {1622, "The %%1 command needs %%2: %%3"},
@@ -558,6 +559,10 @@ const MessageEntry kMessageTable[] = {
     {1625, "(the file ends too early: it was cut short or is damaged)"},
     {1626, "%%1 is a link to %%2, which does not exist (I/O error %%3)."},
     {1627, "The folder %%1 does not exist (I/O error %%2)."},
+    {1650, "The %%1 table has %%2, not %%3; nothing was done: %%4"},
+    {1651, "%%1 keeps %%2, not the %%3: saving it as the document %%4 keeps them."},
+    {1652, "There is no %%1 to %%2: %%3"},
+    {1653, "Not updated: %%1 other values than the tables hold now."},
 };
 
 const std::size_t kMessageTableSize = sizeof(kMessageTable) / sizeof(kMessageTable[0]);

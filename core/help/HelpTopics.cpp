@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include "core/errors/NotSolvingMessages.h"
 
 namespace qel {
 
@@ -55,6 +56,7 @@ constexpr HelpTopicPlace kPlaces[] = {
     {T::PreferencesComplex, "PreferencesComplex", "preferences.html#complex"},
     {T::PreferencesDirectories, "PreferencesDirectories", "preferences.html#directories"},
     {T::CalculateMenu, "CalculateMenu", "solve.html"},
+    {T::NotSolving, "NotSolving", "not-solving.html"},
     {T::MinMax, "MinMax", "solve.html#minmax-stop"},
     {T::TablesMenu, "TablesMenu", "tables.html"},
     {T::TableColumn, "TableColumn", "tables.html#column"},
@@ -92,6 +94,11 @@ HelpTopic HelpTopicNamed(std::string_view name) {
 
 std::string HelpTopicPage(HelpTopic topic) {
     return kPlaces[topic == T::None ? 0 : static_cast<std::size_t>(topic) - 1].page;
+}
+
+std::string HelpPageOfMessage(int32_t id) {
+    if (!IsNotSolvingMessage(id)) return {};
+    return HelpTopicPage(HelpTopic::NotSolving) + "#msg-" + std::to_string(id);
 }
 
 }  // namespace qel

@@ -59,6 +59,7 @@ enum class HelpTopic : uint8_t {
     PreferencesComplex,
     PreferencesDirectories,
     CalculateMenu,
+    NotSolving,  // what to try when a model does not solve; each solver message's row
     MinMax,
     TablesMenu,
     TableColumn,  // a column's Format and Alter Values
@@ -88,5 +89,9 @@ HelpTopic HelpTopicNamed(std::string_view name);
 // The page of a topic, with its section: "solve.html#tolerances"; None's is the
 // contents page.
 std::string HelpTopicPage(HelpTopic topic);
+// The help place of a message box's text by its message id: for a message with which
+// a model does not solve, its row on that page ("not-solving.html#msg-57"); empty for
+// the others, whose F1 opens the page of the window that asked.
+std::string HelpPageOfMessage(int32_t id);
 
 }  // namespace qel

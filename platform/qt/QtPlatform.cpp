@@ -69,6 +69,8 @@ private:
 int32_t QtPlatform::ShowMessageBox(const MessageBoxRequest& request) {
     QMessageBox box(QApplication::activeWindow());
     box.setProperty(MessageBoxProperty, true);
+    box.setProperty(MessageIdProperty, request.messageId);
+    if (!request.helpNote.empty()) box.setInformativeText(FromWindows1252(request.helpNote));
     box.setWindowTitle(request.caption.empty() ? QStringLiteral("Qel") : FromWindows1252(request.caption));
     box.setText(FromWindows1252(request.text));
     switch (request.icon) {

@@ -12,6 +12,8 @@ namespace qel::platform {
 // The property that marks the program's message boxes: a box asks on behalf of the
 // window that was in front, and F1 in it opens that window's help.
 inline constexpr char MessageBoxProperty[] = "qelMessageBox";
+// The message table id of a box's text (MessageBoxRequest::messageId).
+inline constexpr char MessageIdProperty[] = "qelMessageId";
 
 class QtPlatform : public QObject, public MessageBoxes, public Sound, public Keyboard, public Clock,
                    public LocaleInfo, public Clipboard, public ProgramLocation, public FileDialogs {

@@ -1,5 +1,6 @@
 #include "plots/model/AutomaticPlotData.h"
 
+#include <algorithm>
 #include <cmath>
 #include "core/base/NumericHelpers.h"
 #include "core/base/RunState.h"
@@ -7,7 +8,8 @@
 #include "core/model/TableWindows.h"
 #include "core/model/VariableTable.h"
 #include "plots/model/AutomaticAxisScale.h"
-#include "tables/TableForm.h"
+#include "plots/model/PlotLineSource.h"
+#include "plots/model/StalePlotLines.h"
 
 namespace qel {
 
@@ -22,52 +24,6 @@ struct TAxisData {
         if (v < Min) { Min = v; HasData = true; }
         if (v > Max) { Max = v; HasData = true; }
     }
-};
-
-const TTableColumn* ColumnOfSource(const TTableForm& t, int32_t source) {
-    for (const TTableColumn& c : t.Columns)
-        if (c.VarIndex == source) return &c;
-    return nullptr;
-}
-
-// The error value of one point: the run uncertainty for the calculated variable of an
-// uncertainty propagation (times the value when relative), 0 for every other column.
-// False when the column's variable cannot be had.
-bool ErrorValue(const TTableForm& t, int32_t kind, const TTableColumn& column, int32_t row, Extended value,
-                Extended& u) {
-    const TVariableRecord* v = VariableAt(MainModule, column.VarIndex);
-    if (!v) return false;
-    u = 0;
-    if (kind == ParametricTableKind && column.Number == t.UncertaintyColumn && row >= 1 &&
-        static_cast<std::size_t>(row) <= t.RunUncertainties.size() && v->Uncertainty != BlankValue) {
-        u = t.RunUncertainties[static_cast<std::size_t>(row) - 1];
-        if (u == BlankValue) u = 0;
-        if (v->UncertaintyRelative) u *= value;
-    }
-    return true;
-}
-
-// Shows an Integral-table run for the time of one line's update.
-class IntegralRunScope {
-public:
-    IntegralRunScope(TTableForm* t, const TPlotCurve& c) {
-        if (!t || c.TableKind != IntegralTableKind) return;
-        const int64_t run = static_cast<int64_t>(RoundToWhole(c.IntegralRun));
-        if (c.IntegralRun > 0.999L && run <= t->RunSelector.Maximum) {
-            table_ = t;
-            remembered_ = t->RunSelector.Value;
-            t->SelectRun(static_cast<int32_t>(run));
-        }
-    }
-    ~IntegralRunScope() {
-        if (table_) table_->SelectRun(remembered_);
-    }
-    IntegralRunScope(const IntegralRunScope&) = delete;
-    IntegralRunScope& operator=(const IntegralRunScope&) = delete;
-
-private:
-    TTableForm* table_ = nullptr;
-    int32_t remembered_ = 0;
 };
 
 }  // namespace
@@ -117,39 +73,28 @@ bool CheckHotWire(TPlotWindow& w) {
         const int32_t yCode = c.AxisSide >= 2 ? 3 : 2;
         if (axes[1].FirstCurve < 0) axes[1].FirstCurve = static_cast<int32_t>(i);
         if (axes[yCode].FirstCurve < 0 && c.AxisSide == yCode - 1) axes[yCode].FirstCurve = static_cast<int32_t>(i);
-        if (c.TableKind <= 0 || c.TableKind > IntegralTableKind) continue;
-        TTableForm* t = TableFormOf(c.TableKind);
-        if (!t) continue;
-        const IntegralRunScope run(t, c);
-        const TTableColumn* columns[2] = {ColumnOfSource(*t, c.Source[0]), ColumnOfSource(*t, c.Source[1])};
+        const TLineSource source = ReadLineSource(c);
         // A column that has gone ends the whole update here.
-        if (!columns[0] || !columns[1]) return false;
-        const int32_t rows = TableRows[static_cast<std::size_t>(c.TableKind)];
-        if (rows < c.LastRow || c.LastRow < c.FirstRow) continue;
+        if (source.What == TLineSource::Found::NoColumn) return false;
+        if (source.What != TLineSource::Found::Values) continue;
+        // A line with a fit keeps the points its fit was made from: taken anew, they
+        // would leave the fit describing other points. The window marks both stale.
+        const bool follows = c.AutoUpdate && !HasFittedLine(w, i);
         std::vector<Extended>* data[2] = {&c.XData, &c.YData};
         const int32_t codes[2] = {1, yCode};
-        int32_t n = 0;
-        for (int32_t r = c.FirstRow; r <= c.LastRow && n < c.PointCount; ++r) {
-            Extended values[2];
-            bool blank = false;
-            for (std::size_t s = 0; s < 2; ++s) {
-                const auto& v = columns[s]->Values;
-                values[s] = r >= 0 && static_cast<std::size_t>(r) < v.size() ? v[static_cast<std::size_t>(r)] : BlankValue;
-                blank = blank || values[s] == BlankValue;
-            }
-            if (blank) continue;
-            const std::size_t point = static_cast<std::size_t>(n++);
+        for (std::size_t point = 0; point < source.Rows.size() && point < static_cast<std::size_t>(std::max(c.PointCount, 0)); ++point) {
             for (std::size_t s = 0; s < 2; ++s) {
                 std::vector<Extended>& d = *data[s];
                 if (point >= d.size()) continue;
-                if (c.AutoUpdate && d[point] != values[s]) {
-                    d[point] = values[s];
+                const Extended value = source.Values[s][point];
+                if (follows && d[point] != value) {
+                    d[point] = value;
                     changed = true;
                 }
                 axes[codes[s]].Widen(d[point]);
-                if (c.AutoUpdate && c.ErrorBars[s] && c.HasErrorData[s]) {
+                if (follows && c.ErrorBars[s] && c.HasErrorData[s]) {
                     Extended u = 0;
-                    if (!ErrorValue(*t, c.TableKind, *columns[s], r, d[point], u)) {
+                    if (!LineErrorValue(source, c.TableKind, s, source.Rows[point], d[point], u)) {
                         c.ErrorBars[s] = 0;
                     } else if (point < c.ErrorData[s].size()) {
                         c.ErrorData[s][point] = u;

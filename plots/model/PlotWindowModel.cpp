@@ -1,5 +1,7 @@
 #include "plots/model/PlotWindowModel.h"
 
+#include <algorithm>
+
 #include "core/base/ModelEvents.h"
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
@@ -166,6 +168,19 @@ void InstallPlotWindowHooks() {
     ListenToModelEvent(ModelEvent::NewModel, [](const TModelEventArgs&) {
         // A document being opened at start-up fills the windows itself.
         if (!LoadingFile) DisposeAllPlotWindows();
+    });
+    // A table's cells changed: the windows drawn from it paint again, so that lines
+    // that no longer show its values say so at once.
+    ListenToModelEvent(ModelEvent::TableCellsChanged, [](const TModelEventArgs& args) {
+        for (auto& w : Windows) {
+            if (!w || !w->HasPlot()) continue;
+            const bool fromTable = std::any_of(w->Curves.begin(), w->Curves.end(), [&](const TPlotCurve& c) {
+                int32_t kind = c.TableKind;
+                while (kind < -500) kind += 1000;  // a fitted line: its data line's table
+                return kind == args.Argument;
+            });
+            if (fromTable) PlotWindowChanged(w->Number());
+        }
     });
     RemapPlotColumns = RemapCurveColumns;
 }

@@ -27,8 +27,15 @@ TIntRect PlotDrawnExtent(TPlotWindow& window, platform::DrawingSurface* metrics)
     // Texts not measured yet are measured by drawing them once, on nothing.
     platform::RecordingSurface fixed;
     platform::MeasuringSurface measure(metrics ? *metrics : fixed);
-    PaintPlotWindow(window, measure);
+    TIntRect note{};
+    PaintPlotWindow(window, measure, {}, &note);
     TIntRect e = PlotAreaOf(window);
+    // The note over stale lines goes onto the page with the plot.
+    if (note.Right > note.Left) {
+        e.Left = std::min(e.Left, note.Left);
+        e.Right = std::max(e.Right, note.Right);
+        e.Bottom = std::max(e.Bottom, note.Bottom);
+    }
     for (const TPlotTextItem& t : window.Texts) {
         if (t.Pending < 0 || t.Extent[2] == UnmeasuredExtent || t.Extent[3] == UnmeasuredExtent) continue;
         const TIntRect r = TextHitRect(t);

@@ -1,6 +1,7 @@
 #include "plots/view/PlotWindowPaint.h"
 
 #include <algorithm>
+#include "plots/model/StalePlotLines.h"
 #include "plots/render/PlotRenderer.h"
 
 namespace qel {
@@ -88,18 +89,38 @@ plots::TRenderFrame RenderFrameOf(const TPlotSettings& s) {
     return f;
 }
 
+plots::TRenderText StaleNoteText(const TPlotSettings& settings, const std::string& note) {
+    plots::TRenderText t;
+    t.Text = note;
+    // Below the X axis title, clear of the lines it speaks of and of the legend.
+    t.Extent = {settings.PlotArea[0], static_cast<int32_t>(settings.PlotArea[3] + StaleNoteBelowArea), UnmeasuredExtent,
+                UnmeasuredExtent};
+    t.Color = 2;  // red, as on a page printed in colour; black on a monochrome one
+    t.Size = 9;
+    t.Font = 1;
+    t.Style = 1;
+    t.Opaque = 1;
+    t.Framed = 1;
+    return t;
+}
+
 plots::TRenderPlot RenderPlotOf(const TPlotWindow& w) {
     plots::TRenderPlot plot;
     plot.Frame = RenderFrameOf(w.Settings);
     plot.Curves.reserve(w.Curves.size());
     for (const TPlotCurve& c : w.Curves) plot.Curves.push_back(RenderCurveOf(c));
-    plot.Texts.reserve(w.Texts.size());
+    plot.Texts.reserve(w.Texts.size() + 1);
     for (const TPlotTextItem& t : w.Texts) plot.Texts.push_back(RenderTextOf(t));
     plot.Objects = w.Objects;
+    // Lines that no longer show what their tables hold say so, wherever the plot is
+    // drawn: on the window, the printed page and a copy.
+    if (w.HasPlot())
+        if (const std::string note = StalePlotLinesNote(w); !note.empty()) plot.Texts.push_back(StaleNoteText(w.Settings, note));
     return plot;
 }
 
-TIntRect PaintPlotWindow(TPlotWindow& w, platform::DrawingSurface& surface, const plots::TRenderOutput& output) {
+TIntRect PaintPlotWindow(TPlotWindow& w, platform::DrawingSurface& surface, const plots::TRenderOutput& output,
+                         TIntRect* noteBox) {
     plots::TRenderPlot plot = RenderPlotOf(w);
     plots::PlotRenderer renderer(surface, output);
     renderer.DisplayPlot(plot);
@@ -107,6 +128,7 @@ TIntRect PaintPlotWindow(TPlotWindow& w, platform::DrawingSurface& surface, cons
         const TSmallRect e = RectToSmallRect(plot.Texts[i].Extent);
         w.Texts[i].Extent = {e.Left, e.Top, e.Right, e.Bottom};
     }
+    if (noteBox) *noteBox = plot.Texts.size() > w.Texts.size() ? plot.Texts.back().Extent : TIntRect{};
     return renderer.DrawnExtent();
 }
 

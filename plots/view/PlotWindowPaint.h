@@ -13,12 +13,17 @@ namespace qel {
 plots::TRenderCurve RenderCurveOf(const TPlotCurve& curve);
 plots::TRenderText RenderTextOf(const TPlotTextItem& text);
 plots::TRenderFrame RenderFrameOf(const TPlotSettings& settings);
-// The whole window: its frame, its lines in drawing order and its texts.
+// The whole window: its frame, its lines in drawing order and its texts, and last,
+// when lines show other values than their tables hold now, the note that says so.
 plots::TRenderPlot RenderPlotOf(const TPlotWindow& window);
+// Where the note over stale lines begins: this far below the plot area's bottom.
+inline constexpr int32_t StaleNoteBelowArea = 40;
+plots::TRenderText StaleNoteText(const TPlotSettings& settings, const std::string& note);
 
 // Paints the window onto the surface and keeps the measured text extents; returns
-// the box around everything drawn.
+// the box around everything drawn. noteBox, when given, receives the box of the note
+// over stale lines (an empty box when there is none).
 TIntRect PaintPlotWindow(TPlotWindow& window, platform::DrawingSurface& surface,
-                         const plots::TRenderOutput& output = {});
+                         const plots::TRenderOutput& output = {}, TIntRect* noteBox = nullptr);
 
 }  // namespace qel

@@ -13,19 +13,24 @@ namespace qel {
 
 namespace {
 
+// The line refused with the reason, the line after it.
+void RefuseWith(TMacroRun& run, const std::string& reason, const std::string& line) {
+    run.Refuse(reason + ": " + TrimBlanks(line));
+}
+
 // The window a PLOT item (or MODIFYPLOT's leading number) names; nullptr after the
 // message when it is none or holds no plot.
-TPlotWindow* NamedPlotWindow(TMacroRun& run, const std::string& number, const char* undefinedEnd) {
+TPlotWindow* NamedPlotWindow(TMacroRun& run, const std::string& number, const std::string& line) {
     bool ok = false;
     int32_t n = 0;
     ParseIntegerText(number, n, ok);
     if (!ok || n < 1 || n > PlotWindowCount || number.find_first_not_of("0123456789+-") != std::string::npos) {
-        run.ReportMessage("Illegal PLOT=" + number);
+        RefuseWith(run, "Illegal PLOT=" + number, line);
         return nullptr;
     }
     TPlotWindow* w = PlotWindow(n);
     if (!w || !w->HasPlot()) {
-        run.ReportMessage("PLOT " + number + " is not defined" + undefinedEnd);
+        RefuseWith(run, "PLOT " + number + " is not defined", line);
         return nullptr;
     }
     return w;
@@ -39,17 +44,17 @@ void ModifyAxisMacroCommand(TMacroRun& run, const std::string& line) {
     const std::string axisWord = NextMacroToken(rest);
     const std::string axisKey = MacroUpper(axisWord);
     const int32_t axis = axisKey == "X" ? 1 : axisKey == "Y" ? 2 : axisKey == "Y2" ? 3 : 0;
-    if (!axis) return run.ReportMessage("Unrecognized AXIS=" + axisWord);
+    if (!axis) return RefuseWith(run, "Unrecognized AXIS=" + axisWord, line);
     TPlotWindow* window = PlotWindow(CurrentPlotWindow);
     std::string items = rest;
     if (std::string probe = rest; MacroUpper(NextMacroToken(probe)) == "PLOT") {
         NextMacroToken(items);
-        window = NamedPlotWindow(run, NextMacroToken(items), ".");
+        window = NamedPlotWindow(run, NextMacroToken(items), line);
         if (!window) return;
     }
-    if (!window || !window->HasPlot()) return run.ReportMessage("PLOT " + std::to_string(CurrentPlotWindow) + " is not defined.");
+    if (!window || !window->HasPlot()) return RefuseWith(run, "PLOT " + std::to_string(CurrentPlotWindow) + " is not defined", line);
     TModifyAxisDialogModel axisDialog(*window, axis);
-    if (axisDialog.Axis() != axis) return run.ReportMessage("Unrecognized AXIS=" + axisWord);
+    if (axisDialog.Axis() != axis) return RefuseWith(run, "Unrecognized AXIS=" + axisWord, line);
     TModifyAxisFields& f = axisDialog.Fields;
     bool rangeGiven = false, autoGiven = false, logGiven = false, ticksAfterLog = false;
     // An item's ON or OFF; any other value is refused.
@@ -69,7 +74,7 @@ void ModifyAxisMacroCommand(TMacroRun& run, const std::string& line) {
             bool ok = false;
             const Extended v = ParseValueText(value, ok);
             // An interval must be a positive width: the count is the range divided by it.
-            if (!ok || (key == "INT" && !(v > 0))) return run.ReportMessage("Illegal " + key + "=" + value);
+            if (!ok || (key == "INT" && !(v > 0))) return RefuseWith(run, "Illegal " + key + "=" + value, line);
             (key == "MIN" ? f.Minimum : key == "MAX" ? f.Maximum : f.Interval) = value;
             rangeGiven = true;
         } else if (key == "GRIDS") {
@@ -93,13 +98,18 @@ void ModifyAxisMacroCommand(TMacroRun& run, const std::string& line) {
             f.Color = ColorNameToIndex(name);
             if (f.Color < 0) return RefuseMacroWord(name, "MODIFYAX", line);
         } else if (key == "FORMAT") {
-            const std::string format = MacroUpper(NextMacroToken(items));
-            const char letter = format.empty() ? 'A' : format[0];
-            f.FormatLetter = letter == 'E' || letter == 'F' ? letter : 'A';
-            bool ok = false;
-            int32_t digits = 0;
-            if (format.size() > 1) ParseIntegerText(format.substr(1), digits, ok);
-            f.Digits = ok ? std::clamp(digits, 0, 9) : 3;
+            // A, E or F, then the digits 0 to 9 (3 when none are given); any other
+            // format is refused rather than drawn as another.
+            const std::string word = NextMacroToken(items);
+            const std::string format = MacroUpper(word);
+            const char letter = format.empty() ? ' ' : format[0];
+            int32_t digits = 3;
+            const bool digitsRead = format.size() <= 1 || (MacroWholeNumber(format.substr(1), digits) &&
+                                                           format[1] >= '0' && digits >= 0 && digits <= 9);
+            if ((letter != 'A' && letter != 'E' && letter != 'F') || !digitsRead)
+                return RefuseMacroWord(word, "MODIFYAX", line);
+            f.FormatLetter = letter;
+            f.Digits = digits;
             f.ShowScale = true;
         } else if (key == "STYLE") {
             const std::string word = NextMacroToken(items);
@@ -122,16 +132,16 @@ void ModifyAxisMacroCommand(TMacroRun& run, const std::string& line) {
         return;
     case TAxisBox::Minimum:
         axisDialog.Cancel();
-        return run.ReportMessage("Illegal MIN=" + minimum);
+        return RefuseWith(run, "Illegal MIN=" + minimum, line);
     case TAxisBox::Maximum:
         axisDialog.Cancel();
-        return run.ReportMessage("Illegal MAX=" + maximum);
+        return RefuseWith(run, "Illegal MAX=" + maximum, line);
     case TAxisBox::Interval:
         axisDialog.Cancel();
-        return run.ReportMessage("Illegal INT=" + interval);
+        return RefuseWith(run, "Illegal INT=" + interval, line);
     default:
         axisDialog.Cancel();
-        return run.ReportMessage("Illegal SIZE=" + f.Size);
+        return RefuseWith(run, "Illegal SIZE=" + f.Size, line);
     }
 }
 
@@ -140,10 +150,10 @@ void ModifyPlotMacroCommand(TMacroRun& run, const std::string& line) {
     NextMacroToken(rest);
     TPlotWindow* window = PlotWindow(CurrentPlotWindow);
     if (std::string probe = rest; !probe.empty() && probe[0] >= '0' && probe[0] <= '9') {
-        window = NamedPlotWindow(run, NextMacroToken(rest), "");
+        window = NamedPlotWindow(run, NextMacroToken(rest), line);
         if (!window) return;
     }
-    if (!window || !window->HasPlot()) return run.ReportMessage("PLOT " + std::to_string(CurrentPlotWindow) + " is not defined");
+    if (!window || !window->HasPlot()) return RefuseWith(run, "PLOT " + std::to_string(CurrentPlotWindow) + " is not defined", line);
     const int32_t ppi = std::max<int32_t>(1, window->Settings.ResolutionX);
     TSmallRectArray area = window->Settings.PlotArea;
     while (!rest.empty()) {
@@ -158,11 +168,12 @@ void ModifyPlotMacroCommand(TMacroRun& run, const std::string& line) {
         if (cm || unit == "IN") rest = probe;
         const std::optional<int32_t> pixels = PlotSizePixels(value, ppi, cm);
         const bool width = key == "WIDTH";
-        if (!pixels) return run.ReportMessage(std::string(width ? "Unrecognized Width " : "Unrecognized Height ") + value);
-        if (width)
-            area[2] = static_cast<int16_t>(std::min(area[0] + *pixels, 32600));
-        else
-            area[3] = static_cast<int16_t>(std::min(area[1] + *pixels, 32600));
+        if (!pixels) return RefuseWith(run, std::string(width ? "Unrecognized Width " : "Unrecognized Height ") + value, line);
+        // A size that would carry the area past what the window's coordinates hold
+        // is refused, not cut to them.
+        const int32_t edge = (width ? area[0] : area[1]) + *pixels;
+        if (edge > 32600) return RefuseWith(run, std::string(width ? "Unrecognized Width " : "Unrecognized Height ") + value, line);
+        (width ? area[2] : area[3]) = static_cast<int16_t>(edge);
     }
     const TIntRect old = PlotAreaOf(*window);
     window->Settings.PlotArea = area;

@@ -56,6 +56,13 @@ void SetErrorWith(int32_t id, const std::string& param1) {
     SetError(id);
 }
 
+// What a line works on is not there (a table, a solution): the line is refused.
+void NothingThere(const std::string& what, const char* verb, const std::string& line) {
+    SetMessageParam(2, verb);
+    SetMessageParam(3, TrimBlanks(line));
+    SetErrorWith(ErrMacroNothingThere, what);
+}
+
 // Commands whose windows this program does not have yet: an error, never a silent
 // success that would leave a batch user without the output asked for.
 void NotAvailable(const std::string& what, const std::string& line) {
@@ -76,7 +83,11 @@ bool WriteMacroTextFile(const std::string& name, const std::string& text, bool a
 // The variable of CurrentModule of that name, added when it is new; 0 with ErrorCode
 // set when the name is no legal variable name or cannot be added.
 int32_t MacroVariable(std::string name) {
-    if (name.size() > MaxNameLength) name.resize(MaxNameLength);
+    // A longer name is no variable's: cut, it would name another.
+    if (name.size() > MaxNameLength) {
+        SetComposedError(LoadMessageText(ErrNameTooLong) + "  " + name);
+        return 0;
+    }
     if (const int32_t index = FindVariable(name)) return index;
     std::string checked = name;
     CheckVariableName(checked);
@@ -266,11 +277,13 @@ void ValueConversionError(const TVarInfoTarget& target, const std::string& line)
 
 void VarInfoItems(TMacroRun& run, const TMacroLineForms& f, std::string rest, const TVarInfoTarget& target,
                   std::string log) {
+    const char* command = target.defaults ? "DEFVARINFO" : "VARINFO";
     auto value = [&](Extended* field, const char* label) {
         const std::string text = NextMacroToken(rest);
         if (text.empty()) {
-            rest.clear();  // an empty value ends the command silently
-            return;
+            std::string item = label;
+            item.pop_back();  // the "=" of the log's label
+            return RefuseMacroLine(command, "a value after " + MacroUpper(item), f.line);
         }
         bool failed = false;
         const Extended v = ParseMacroValue(text, failed);
@@ -292,6 +305,13 @@ void VarInfoItems(TMacroRun& run, const TMacroLineForms& f, std::string rest, co
             log += "Format=" + format + "  ";
             const std::string fu = MacroUpper(format);
             const bool digit = fu.size() > 1 && fu[1] >= '0' && fu[1] <= '9';
+            // F, E, A or H, with one digit or none: any other format is refused,
+            // rather than shown in another.
+            if (fu.empty() || std::string("FEAH").find(fu[0]) == std::string::npos || fu.size() > 2 ||
+                (fu.size() == 2 && !digit)) {
+                RefuseMacroWord(format, command, f.line);
+                break;
+            }
             if (!fu.empty() && (fu[0] == 'F' || fu[0] == 'E') && (digit || fu.size() == 1)) {
                 target.format->Kind = fu[0] == 'F' ? 1 : 0;
                 if (digit) target.format->Digits = static_cast<int16_t>(fu[1] - '0');
@@ -310,14 +330,20 @@ void VarInfoItems(TMacroRun& run, const TMacroLineForms& f, std::string rest, co
                     break;
                 }
                 std::string units = rest.substr(1, close - 1);
-                if (units.size() > MaxNameLength) units.resize(MaxNameLength);
+                if (units.size() > MaxNameLength) {
+                    RefuseMacroLine(command, "units of at most 30 characters", f.line);
+                    break;
+                }
                 *target.units = units;
                 log += "Units=" + units;
                 rest = TrimLeftBlanks(rest.substr(close + 1));
             } else {
                 // Unquoted: the rest of the line is the units, and stays to be read on.
                 std::string units = rest;
-                if (units.size() > MaxNameLength) units.resize(MaxNameLength);
+                if (units.size() > MaxNameLength) {
+                    RefuseMacroLine(command, "units of at most 30 characters", f.line);
+                    break;
+                }
                 *target.units = units;
                 log += "Units=" + units;
             }
@@ -405,6 +431,11 @@ void SolveTableCommand(TMacroRun& run, const TMacroLineForms& f) {
             return RefuseMacroWord(token, "SOLVETABLE", f.line);
         }
     }
+    // Runs the table does not have are refused: cut to the table's, the line would
+    // solve runs it did not name and pass for the ones it did.
+    const int32_t runs = TableRows[ParametricTableKind];
+    if (first < 1 || last > runs || last < first)
+        return RefuseOutsideTable("Parametric", TableSpanText("runs", runs), SpanText("runs", first, last), f.line);
     FirstRun = first;
     LastRun = last;
     run.Log("Solving Table Runs " + std::to_string(first) + ".." + std::to_string(last));
@@ -455,7 +486,6 @@ void AlterValCommand(TMacroRun& run, const TMacroLineForms& f) {
     NextMacroToken(rest);
     std::string name = NextMacroToken(rest);
     if (name.empty()) return RefuseMacroLine("ALTERVAL", "the name of a variable of the Parametric table", f.line);
-    if (name.size() > MaxNameLength) name.resize(MaxNameLength);
     const int32_t index = MacroVariable(name);
     if (ErrorCode > 0) return;
     int32_t column = 0;
@@ -465,10 +495,9 @@ void AlterValCommand(TMacroRun& run, const TMacroLineForms& f) {
             break;
         }
     if (!column) {
+        // Solve Table would run on values this line did not set.
         SetMessageParam(1, "Variable " + name);
-        run.Log(LoadMessageText(ErrNotInParametricTable) + " " + f.line);
-        run.problemsLogged = true;
-        return;
+        return run.Refuse(LoadMessageText(ErrNotInParametricTable) + " " + TrimBlanks(f.line));
     }
     int32_t a = 1, b = TableRows[ParametricTableKind];
     Extended firstValue = 1, step = 0;
@@ -507,22 +536,14 @@ void AlterValCommand(TMacroRun& run, const TMacroLineForms& f) {
     }
     run.Log("Altering values for " + name + "  " + items);
     if (mode == None) return RefuseMacroLine("ALTERVAL", "LAST, INC or MULT with its value", f.line);
-    // Only the table's rows are set: a range reaching far beyond them (up to the
-    // limits of a whole number) is cut to them first, the value of the first row set
-    // taken as though the rows skipped before it had been counted.
-    const int32_t first = std::max<int32_t>(a, 1);
-    const int32_t last = std::min<int32_t>(b, TableRows[ParametricTableKind]);
-    const Extended skipped = static_cast<Extended>(first) - static_cast<Extended>(a);
+    // Rows the table does not have are refused, not cut to its rows: the series
+    // would then end at other values than the line gave.
+    const int32_t rows = TableRows[ParametricTableKind];
+    if (a < 1 || b > rows || b < a)
+        return RefuseOutsideTable("Parametric", TableSpanText("rows", rows), SpanText("rows", a, b), f.line);
+    const int32_t first = a, last = b;
     const Extended increment = b > a ? (lastValue - firstValue) / (static_cast<Extended>(b) - a) : 0;
     Extended value = firstValue;
-    if (skipped > 0) {
-        switch (mode) {
-        case Step: value += skipped * step; break;
-        case Factor: value *= std::pow(step, skipped); break;
-        case Linear: value += skipped * increment; break;
-        case None: break;
-        }
-    }
     // The whole series first: a value beyond what a cell holds refuses the line
     // before any cell changes.
     std::vector<Extended> values;
@@ -565,12 +586,10 @@ void CellCommand(TMacroRun& run, const TMacroLineForms& f) {
     }
     const int32_t rows = TableRows[static_cast<std::size_t>(kind)];
     const auto cols = static_cast<int32_t>(table->Columns.size());
-    if (r < 1 || r > rows || c < 1 || c > cols) {
-        SetMessageParam(1, std::to_string(r < 1 || r > rows ? r : c));
-        SetMessageParam(2, tableName);
-        run.ReportMessage(LoadMessageText(ErrTableRowRange));
-        return;
-    }
+    if (r < 1 || r > rows)
+        return RefuseOutsideTable(tableName, TableSpanText("rows", rows), SpanText("rows", r, r), f.line);
+    if (c < 1 || c > cols)
+        return RefuseOutsideTable(tableName, TableSpanText("columns", cols), SpanText("columns", c, c), f.line);
     Extended value = BlankValue;
     if (table->StrVarType(c)) {
         if (!valueText.empty()) value = PoolString(valueText);
@@ -578,7 +597,8 @@ void CellCommand(TMacroRun& run, const TMacroLineForms& f) {
         SetMessageParam(1, std::to_string(r));
         SetMessageParam(2, std::to_string(c));
         SetMessageParam(3, tableName);
-        run.ReportMessage(LoadMessageText(ErrNonNumericCell));
+        // The cell keeps its value, and nothing that reads it runs on.
+        run.Refuse(LoadMessageText(ErrNonNumericCell) + "  " + TrimBlanks(f.line));
         return;
     }
     table->SetmyCell(kind, r, c, value, 1);
@@ -673,10 +693,13 @@ void CopyCommand(TMacroRun& run, const TMacroLineForms& f) {
     std::string text;
     if (object.empty()) return RefuseMacroLine("COPY", "what to copy", f.line);
     if (kind) {
+        static const char* const TableNames[] = {"", "Parametric", "Lookup", "Arrays", "Integral"};
         TTableForm* table = TableFormOf(kind);
-        if (!table) return;
-        int32_t rows[2] = {1, TableRows[static_cast<std::size_t>(kind)]};
-        int32_t cols[2] = {1, static_cast<int32_t>(table->Columns.size())};
+        if (!table) return NothingThere(std::string(TableNames[kind]) + " table", "copy", f.line);
+        const int32_t rowCountOfTable = TableRows[static_cast<std::size_t>(kind)];
+        const auto colCountOfTable = static_cast<int32_t>(table->Columns.size());
+        int32_t rows[2] = {1, rowCountOfTable};
+        int32_t cols[2] = {1, colCountOfTable};
         int rowCount = 0, colCount = 0;
         // "R2 C1:R5 C3": a ":" inside a token splits it in two.
         std::string spaced;
@@ -690,6 +713,13 @@ void CopyCommand(TMacroRun& run, const TMacroLineForms& f) {
             if (row) rows[rowCount++] = n;
             else cols[colCount++] = n;
         }
+        // Cells the table does not have are refused, not cut to its own.
+        if (rows[0] < 1 || rows[1] > rowCountOfTable || rows[1] < rows[0])
+            return RefuseOutsideTable(TableNames[kind], TableSpanText("rows", rowCountOfTable),
+                                      SpanText("rows", rows[0], rows[1]), f.line);
+        if (cols[0] < 1 || cols[1] > colCountOfTable || cols[1] < cols[0])
+            return RefuseOutsideTable(TableNames[kind], TableSpanText("columns", colCountOfTable),
+                                      SpanText("columns", cols[0], cols[1]), f.line);
         text = TableCopyText(*table, TGridRect{cols[0], rows[0], cols[1], rows[1]}, false);
     } else if (StartsWith(object, "EQUATION")) {
         const std::string all = run.Host().Editor().Text();
@@ -707,7 +737,7 @@ void CopyCommand(TMacroRun& run, const TMacroLineForms& f) {
                     ParseIntegerText(spec.substr(1, cPos == std::string::npos ? std::string::npos : cPos - 1), line, ok);
                     if (!ok || line < 1) return false;
                     if (cPos != std::string::npos) ParseIntegerText(spec.substr(cPos + 1), col, ok);
-                    if (!ok || col < 1) col = 1;
+                    if (!ok || col < 1) return false;
                     std::size_t start = 0;
                     for (int32_t l = 1; l < line; ++l) {
                         const std::size_t next = all.find('\n', start);
@@ -724,26 +754,29 @@ void CopyCommand(TMacroRun& run, const TMacroLineForms& f) {
                 return ok && n >= 1;
             };
             const std::size_t colon = range.find(':');
-            int64_t start = 0, end = static_cast<int64_t>(all.size()) - 1;
-            if (!position(range.substr(0, colon), start)) start = 0;
-            int64_t e = 0;
-            if (colon != std::string::npos && position(range.substr(colon + 1), e) && e >= start &&
-                e < static_cast<int64_t>(all.size()))
-                end = e;
-            text = start < static_cast<int64_t>(all.size())
-                       ? all.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start + 1))
-                       : std::string();
+            const auto size = static_cast<int64_t>(all.size());
+            int64_t start = 0, end = size - 1;
+            // A place that cannot be read, or that the text does not have, is
+            // refused: copied from elsewhere, the line would pass for what it named.
+            const bool read = position(range.substr(0, colon), start) && start < size &&
+                              (colon == std::string::npos || (position(range.substr(colon + 1), end) && end >= start && end < size));
+            if (!read)
+                return RefuseMacroLine("COPY", "a range the Equations text has (Lline Ccolumn or a character number)", f.line);
+            text = all.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start + 1));
         }
     } else if (StartsWith(object, "SOLUTION")) {
-        if (!NoMoreMacroWords(rest, "COPY", f.line) || !SolutionAvailable) return;
+        if (!NoMoreMacroWords(rest, "COPY", f.line)) return;
+        if (!SolutionAvailable) return NothingThere("solution", "copy", f.line);
         text = SolutionCopyText();
     } else if (StartsWith(object, "PLOT")) {
         // PLOTWINDOW n: a window number 1 to 10; a plot is copied by its window only.
         int32_t n = 0;
         const std::string number = NextMacroToken(rest);
         if (!MacroWholeNumber(number, n) || n < 1 || n > PlotWindowCount) return SetErrorWith(ErrPlotWindowNumber, number);
-        NoMoreMacroWords(rest, "COPY", f.line);
-        return;
+        if (!NoMoreMacroWords(rest, "COPY", f.line)) return;
+        // The clipboard does not get the plot: said, and the run goes on.
+        return run.ReportMessage("A plot is copied from its window, not by a macro line; nothing was copied: " +
+                                 TrimBlanks(f.line));
     } else {
         return RefuseMacroWord(object, "COPY", f.line);
     }
@@ -770,7 +803,7 @@ void ShowCommand(TMacroRun& run, const TMacroLineForms& f) {
     run.Host().Show(object);
 }
 
-void PrintSetupCommand(TMacroRun&, const TMacroLineForms& f) { MacroPrintSetupCommand(f.T); }
+void PrintSetupCommand(TMacroRun& run, const TMacroLineForms& f) { MacroPrintSetupCommand(run, f.T); }
 
 void QuitMacroCommand(TMacroRun& run, const TMacroLineForms& f) {
     if (!NothingAfter(f, "QUIT")) return;

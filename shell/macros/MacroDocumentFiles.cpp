@@ -6,6 +6,7 @@
 #include "core/errors/ErrorState.h"
 #include "platform/FileNames.h"
 #include "shell/DocumentFile.h"
+#include "shell/FileCommands.h"
 #include "shell/macros/CapturedMessages.h"
 
 namespace qel {
@@ -45,8 +46,22 @@ bool MacroDocumentFiles::Open(const std::string& path) {
 }
 
 bool MacroDocumentFiles::Save(const std::string& path) {
-    // A save under another name writes that file; the document keeps its own name.
-    return Run(path, [&] { return SaveDocumentFile(path, false, false); });
+    // What the form the name asks for leaves out, named before the save: the file is
+    // written as asked (a recorded Save As of the equations text replays), and the
+    // log says what it does not keep, so the run's status tells of it.
+    const std::string kind = DocumentKind(path);
+    const std::string leftOut = SaveFormLeavesOut(kind);
+    if (!Run(path, [&] { return SaveDocumentFile(path, false, false); })) return false;
+    if (!leftOut.empty()) {
+        SetMessageParam(1, path);
+        SetMessageParam(2, kind == ".XPT"   ? "the equations and tables"
+                           : kind == ".LIB" ? "the equations, functions, procedures and modules"
+                                            : "the equations");
+        SetMessageParam(3, leftOut);
+        SetMessageParam(4, ChangeFileExtension(path, ".QEL"));
+        problems_.push_back(LoadMessageText(MsgMacroSaveLeavesOut));
+    }
+    return true;
 }
 
 bool MacroDocumentFiles::Merge(const std::string& path, int32_t position) {

@@ -91,8 +91,8 @@ bool ReadPlotOptions(std::string rest, bool overlay, const std::string& line, TP
             log += "  " + key + "=" + (key == "X" ? o.XName : o.YName);
         } else if (const std::size_t dots = key.find(".."); dots != std::string::npos) {
             o.RowsText = token;
-            MacroWholeNumber(key.substr(0, dots), o.FirstRow);
-            MacroWholeNumber(key.substr(dots + 2), o.LastRow);
+            if (!MacroWholeNumber(key.substr(0, dots), o.FirstRow) || !MacroWholeNumber(key.substr(dots + 2), o.LastRow))
+                return RefuseMacroWord(token, command, line), false;
             log += " " + token;
         } else if (key == "ROWS") {
             // "Rows=1..5", as recording writes it: the range follows.
@@ -165,11 +165,13 @@ void MakeMacroPlot(TMacroRun& run, const std::string& line, bool overlay, std::s
     const TPlotColumn* y = PlotColumn(run, columns, o.YName, o.TableKind);
     if (!y) return;
 
-    // All rows unless some were named; a last row beyond the table is not taken.
+    // All rows unless some were named; rows the table does not have are refused, not
+    // cut to its own, so the plot never holds other rows than the line named.
     const int32_t rows = TableRows[static_cast<std::size_t>(o.TableKind)];
     const int32_t first = o.RowsText.empty() ? 1 : o.FirstRow;
-    const int32_t last = o.RowsText.empty() || o.LastRow < 1 || o.LastRow > rows ? rows : o.LastRow;
-    if (first < 1 || first > last) return SetErrorWith(ErrUnrecognizedPlotOption, o.RowsText.empty() ? "0" : o.RowsText);
+    const int32_t last = o.RowsText.empty() ? rows : o.LastRow;
+    if (first < 1 || last > rows || first > last)
+        return RefuseOutsideTable(tableName, TableSpanText("rows", rows), SpanText("rows", first, last), line);
 
     TPlotWindow& w = *PlotWindow(window);
     TNewPlotRequest q;

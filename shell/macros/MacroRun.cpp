@@ -128,6 +128,11 @@ void TMacroRun::Log(const std::string& line) {
         LogFailed(IOErrorNumber(errno ? errno : EIO), logPath_);
 }
 
+void TMacroRun::Refuse(const std::string& text) {
+    MessageText = text;
+    ErrorCode = ErrComposedText;
+}
+
 void TMacroRun::ReportMessage(const std::string& text) {
     MessageText = text;
     if (fromWindow_) {

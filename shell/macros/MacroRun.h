@@ -56,8 +56,12 @@ public:
     bool OpenLog(const std::string& path);
     // One log line, flushed at once so the log is whole up to the command that runs.
     void Log(const std::string& line);
-    // A command's problem in its own words: from the Macro window it stops the run
-    // (ErrorCode 100); from a file it is logged and the run goes on.
+    // A line refused, in the command's own words: the run stops there, from a file
+    // as from the Macro window, and the log ends with "*** Error ***" and the text.
+    void Refuse(const std::string& text);
+    // Something a command that did its work has to say (a warning of the document it
+    // read, lines a plot could not draw): from the Macro window it stops the run; from
+    // a file it is logged, the run goes on and its status tells of it.
     void ReportMessage(const std::string& text);
 
     bool quitAsked = false;

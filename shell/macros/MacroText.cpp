@@ -1,6 +1,7 @@
 #include "shell/macros/MacroText.h"
 
 #include <cctype>
+#include <initializer_list>
 #include "core/base/DrawingHelpers.h"
 #include "core/compiler/CharacterSets.h"
 #include "core/errors/ErrorState.h"
@@ -31,18 +32,39 @@ std::string TrimBlanks(const std::string& text) {
     return t;
 }
 
+namespace {
+
+// A refused line: the message with its texts, the last of them the line.
+void RefuseLine(int32_t id, std::initializer_list<std::string> params, const std::string& line) {
+    int32_t n = 1;
+    for (const std::string& p : params) SetMessageParam(n++, p);
+    SetMessageParam(n, TrimBlanks(line));
+    SetError(id);
+}
+
+}  // namespace
+
 void RefuseMacroWord(const std::string& word, const std::string& command, const std::string& line) {
-    SetMessageParam(1, word);
-    SetMessageParam(2, command);
-    SetMessageParam(3, TrimBlanks(line));
-    SetError(ErrMacroUnknownWord);
+    RefuseLine(ErrMacroUnknownWord, {word, command}, line);
 }
 
 void RefuseMacroLine(const std::string& command, const std::string& needs, const std::string& line) {
-    SetMessageParam(1, command);
-    SetMessageParam(2, needs);
-    SetMessageParam(3, TrimBlanks(line));
-    SetError(ErrMacroMissingArgument);
+    RefuseLine(ErrMacroMissingArgument, {command, needs}, line);
+}
+
+void RefuseOutsideTable(const std::string& table, const std::string& what, const std::string& asked,
+                        const std::string& line) {
+    RefuseLine(ErrMacroOutsideTable, {table, what, asked}, line);
+}
+
+std::string SpanText(const char* plural, int32_t first, int32_t last) {
+    std::string word = plural;
+    if (first == last) return word.substr(0, word.size() - 1) + " " + std::to_string(first);
+    return word + " " + std::to_string(first) + " to " + std::to_string(last);
+}
+
+std::string TableSpanText(const char* plural, int32_t count) {
+    return count < 1 ? std::string("no ") + plural : SpanText(plural, 1, count);
 }
 
 bool NoMoreMacroWords(std::string rest, const std::string& command, const std::string& line) {

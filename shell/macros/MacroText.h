@@ -56,6 +56,15 @@ int32_t ColorNameToIndex(const std::string& name);
 void RefuseMacroWord(const std::string& word, const std::string& command, const std::string& line);
 // A line without what the command needs (said in words): an error that stops the run.
 void RefuseMacroLine(const std::string& command, const std::string& needs, const std::string& line);
+// A row, run or column range beyond the table's: the run stops, the table unchanged.
+// what names the table's span ("runs 1 to 3") and asked what the line named
+// ("runs 7 to 9").
+void RefuseOutsideTable(const std::string& table, const std::string& what, const std::string& asked,
+                        const std::string& line);
+// "rows 1 to 3", "row 2" (one when first and last are the same).
+std::string SpanText(const char* plural, int32_t first, int32_t last);
+// What a table of count rows (or runs, columns) has: "rows 1 to count", or "no rows".
+std::string TableSpanText(const char* plural, int32_t count);
 // True when rest holds no further word; else its first word is refused.
 bool NoMoreMacroWords(std::string rest, const std::string& command, const std::string& line);
 

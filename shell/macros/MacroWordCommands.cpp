@@ -29,8 +29,7 @@ bool Argument(const std::string& rest, std::string& argument) {
 
 // The word processor could not be had: an error that stops any run.
 void NotCreated(TMacroRun& run) {
-    run.ReportMessage("WORD object was not created.");
-    ErrorCode = ErrComposedText;
+    run.Refuse("WORD object was not created.");
 }
 
 // The paste-special data type of a type word; 0 when the clipboard cannot give it.
@@ -69,12 +68,12 @@ void WordMacroCommand(TMacroRun& run, const std::string& line) {
         if (!word.Create()) return NotCreated(run);
         run.wordOpened = true;
         std::string file;
-        if (!Argument(rest, file)) return run.ReportMessage("Illegal WORD filename " + rest);
+        if (!Argument(rest, file)) return run.Refuse("Illegal WORD filename " + rest);
         const std::string path = platform::ResolveFileName(file);
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec)) {
             SetMessageParam(1, file);
-            return run.ReportMessage(LoadMessageText(ErrFileNotFound));
+            return run.Refuse(LoadMessageText(ErrFileNotFound));
         }
         word.FileOpen(path);
         return;
@@ -82,14 +81,14 @@ void WordMacroCommand(TMacroRun& run, const std::string& line) {
     static const char* const Known[] = {"PASTESPECIAL", "PASTE", "FILESAVEAS", "INSERT", "SHOW", "HIDE", "QUIT"};
     bool known = false;
     for (const char* k : Known) known = known || sub == k;
-    if (!known) return run.ReportMessage("Unrecognized WORD command");
+    if (!known) return run.Refuse("Unrecognized WORD command: " + trimmed);
     if (!run.wordOpened)
-        return run.ReportMessage(
+        return run.Refuse(
             "WORD must be opened with the WORD.FILENEW or WORD.FILEOPEN commands before this command can be accepted.");
     if (sub == "PASTESPECIAL") {
         std::string type;
         const int32_t code = Argument(rest, type) ? PasteType(MacroUpper(type)) : PasteType("TEXT");
-        if (!code) return run.Log("Unrecognized PASTESPECIAL type or format not available on clipboard");
+        if (!code) return run.Refuse("Unrecognized PASTESPECIAL type or format not available on clipboard: " + TrimBlanks(line));
         word.PasteSpecial(code);
         word.Insert("\r");
     } else if (sub == "PASTE") {
@@ -108,7 +107,7 @@ void WordMacroCommand(TMacroRun& run, const std::string& line) {
         word.SetVisible(sub == "SHOW");
     } else if (sub == "QUIT") {
         run.wordOpened = false;
-        if (!word.Quit()) run.ReportMessage("Unable to Quit WORD");
+        if (!word.Quit()) run.Refuse("Unable to Quit WORD");
     }
 }
 

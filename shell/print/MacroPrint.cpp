@@ -77,6 +77,12 @@ void MacroPrintCommand(TMacroRun& run, const std::string& U) {
                 SetMessageParam(1, number);
                 return SetError(ErrPlotWindowNumber);
             }
+            // A window without a plot would print nothing in its place.
+            if (!PlotWindow(PlotNumber(number))->HasPlot()) {
+                run.Log("Printing ");
+                SetMessageParam(1, number);
+                return run.Refuse(LoadMessageText(ErrNoPlotInWindow));
+            }
             continue;
         }
         const TPrintItem* named = nullptr;
@@ -158,7 +164,7 @@ void MacroPrintCommand(TMacroRun& run, const std::string& U) {
     }
 }
 
-void MacroPrintSetupCommand(const std::string& line) {
+void MacroPrintSetupCommand(TMacroRun& run, const std::string& line) {
     platform::Printers* printers = platform::CurrentPrinters();
     std::string rest = MacroUpper(line);
     NextMacroToken(rest);
@@ -175,6 +181,9 @@ void MacroPrintSetupCommand(const std::string& line) {
                 for (const std::string& p : printers->Names())
                     if (MacroUpper(p) == MacroUpper(name)) chosen = p;
             if (printers) printers->SetCurrentPrinter(chosen);  // none: the default printer
+            // The pages go elsewhere than the line named: said, and the run goes on.
+            if (printers && chosen.empty() && !TrimBlanks(name).empty())
+                run.ReportMessage("There is no printer named '" + name + "': the default printer is used.");
             // Skip the name's tokens.
             const std::size_t first = rest.find('\'');
             const std::size_t last = first == std::string::npos ? first : rest.find('\'', first + 1);
@@ -185,7 +194,10 @@ void MacroPrintSetupCommand(const std::string& line) {
             if (printers) printers->SetLandscapeOrientation(orientation == "LANDSCAPE");
         } else if (item == "COPIES") {
             int32_t copies = 0;
-            if (MacroInteger(NextMacroToken(rest), copies) && printers) printers->SetCopies(copies);
+            const std::string count = NextMacroToken(rest);
+            if (!MacroInteger(count, copies)) return;
+            if (copies < 1) return RefuseMacroWord(count, "PRINTSETUP", line);
+            if (printers) printers->SetCopies(copies);
         } else {
             return RefuseMacroWord(item, "PRINTSETUP", line);
         }

@@ -11,7 +11,7 @@ namespace qel {
 // cannot be printed yet).
 void MacroPrintCommand(TMacroRun& run, const std::string& U);
 // line: the line as written (the printer's name keeps its case).
-void MacroPrintSetupCommand(const std::string& line);
+void MacroPrintSetupCommand(TMacroRun& run, const std::string& line);
 // The line File Print Setup records.
 std::string PrintSetupMacroLine(const std::string& printer, bool landscape, int32_t copies);
 

@@ -46,6 +46,18 @@ protected:
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier || !watched->isWidgetType()) return false;
         const auto* widget = static_cast<QWidget*>(watched);
+        // A message of a model that does not solve opens its own row of the page
+        // that says what to try.
+        const std::string messagePage =
+            HelpPageOfMessage(widget->window()->property(platform::MessageIdProperty).toInt());
+        if (!messagePage.empty()) {
+            if (event->type() == QEvent::ShortcutOverride) {
+                event->accept();
+                return true;
+            }
+            ShowProgramHelpPage(messagePage);
+            return true;
+        }
         const auto* menu = qobject_cast<const QMenu*>(widget);
         HelpTopic topic = menu ? MenuTopic(*menu) : HelpTopicAt(widget);
         if (topic == HelpTopic::None && !menu) topic = AskingWindowTopic(widget->window());

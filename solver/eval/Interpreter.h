@@ -32,8 +32,12 @@ inline constexpr Extended RelationalTolerance = 1E-19L;
 inline constexpr Extended SmallestResidualScale = 1E-30L;
 // The right side of an equation below this fraction of the size of its terms is
 // small against the rounding of those terms: its residual is measured against that
-// fraction of the terms instead of against the side.
-inline constexpr Extended SmallSideFraction = 1E-6L;
+// fraction of the terms instead of against the side. Under the default tolerance of
+// 1E-6 a residual then passes at 1E-16 of its terms, the rounding of values given to
+// double precision, and no further: a larger fraction passes a residual that misses
+// its side by far where the terms were blown up (a quotient by a difference of nearly
+// equal terms, values that ran away from a singular block).
+inline constexpr Extended SmallSideFraction = 1E-10L;
 
 // The binary exponent of x's magnitude (|x| in [2^e, 2^(e+1))); zero gives -16383.
 // The sizes of the terms travel as such exponents, added and compared as integers:

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include "core/base/RunState.h"
 #include "core/base/ShellServices.h"
+#include "core/errors/NotSolvingMessages.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/Guesses.h"
 #include "core/model/ModelStore.h"
@@ -88,8 +89,9 @@ bool PrepareMinMax(int32_t withTable) {
 void ShowMinMaxError() {
     SetMinMaxMode(false);
     if (AutomationRun) return;  // nobody to ask; the error stands for the caller
-    const std::string text = CutCopy(ErrorBoxText(ErrorCode) + LoadMessageText(MsgShowDebugQuestion));
-    if (ShowMessageDialog(text, mkErrorYesNo, true) != platform::mrYes) return;
+    const int32_t code = ErrorCode;
+    const std::string text = CutCopy(ErrorBoxText(code) + LoadMessageText(MsgShowDebugQuestion));
+    if (ShowMessageDialogFor(code, text, mkErrorYesNo, true) != platform::mrYes) return;
     MainWindow().FreeDebugWindow();
     MainWindow().ShowDebugWindow(0, 0);
 }

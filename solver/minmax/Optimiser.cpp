@@ -46,6 +46,14 @@ struct TLineRecord {
     TLinePoint Trial, Low, High, Mid;
 };
 
+// What a one-dimensional search ends with: its point, and the ends of the bracket it
+// left. An end that is still the one it started from was never moved off: the optimum
+// may lie on it, where the search itself never evaluates.
+struct TLineSearch {
+    TLinePoint Point;
+    Extended Low = 0, High = 0;
+};
+
 // Working data of one run; fixed arrays, nothing allocated per evaluation.
 struct TRun {
     int32_t n = 0;
@@ -143,20 +151,32 @@ Extended LineObjective(Extended t) {
 
 bool Stopped() { return ErrorCode > 0 || AbortRequested; }
 
-bool MinMaxConverged(Extended s) {
+// How far from x a variable's optimum may lie: the tolerance relative to x. Where
+// x is 0 the relative tolerance gives no step: the bounds give one, finer by the
+// square root of the tolerance, yet coarse enough for an objective that a solve
+// gives to some 1E-14 to tell.
+Extended WithinTolerance(const TVariableRecord* v, Extended x) {
     const Extended tol = MinMaxSettings.Tolerance;
-    if (run.n == 1) return std::fabs(tol * run.guess) >= std::fabs(s);
-    for (int32_t j = 0; j < run.n; ++j) {
-        const Extended scale = std::fabs(tol * run.P[j]);
-        if (!(std::fabs(s * run.Xi[j]) <= scale || scale <= 1E-30L)) return false;
-    }
+    return std::max(std::fabs(tol * x), tol * std::sqrt(tol) * (v->Upper - v->Lower));
+}
+
+// The step test: the step s (along Xi for several variables) moves no variable by
+// more than its tolerance. A variable at 0 (or a guess of 0) is held to the one the
+// bounds give: passing it whatever it did would end a search before it moved.
+bool MinMaxConverged(Extended s) {
+    if (run.n == 1) return WithinTolerance(run.vars[0], run.guess) >= std::fabs(s);
+    for (int32_t j = 0; j < run.n; ++j)
+        if (!(std::fabs(s * run.Xi[j]) <= WithinTolerance(run.vars[j], run.P[j]))) return false;
     return true;
 }
 
 // Golden section between Low and High; the step is compared with the tolerance
 // itself. Returns the last point evaluated.
-TLinePoint GoldenSectionSearch(const TLineRecord& line) {
+TLineSearch GoldenSectionSearch(const TLineRecord& line) {
+    TLineSearch result;
     const Extended a = line.Low.t, b = line.High.t;
+    result.Low = a;
+    result.High = b;
     Extended d = kGolden * std::fabs(a - b);
     Extended x1 = b - d, x2 = a + d;
     Extended f1 = LineObjective(x1), f2 = LineObjective(x2);
@@ -165,24 +185,27 @@ TLinePoint GoldenSectionSearch(const TLineRecord& line) {
         d = kGolden * d;
         if (f2 < f1) {
             const Extended old = x1;
+            result.Low = old;  // the optimum lies beyond x1
             x1 = x2, f1 = f2;
             x2 = old + d;
             f2 = LineObjective(x2);
             last = {x2, f2};
         } else {
             const Extended old = x2;
+            result.High = old;  // the optimum lies short of x2
             x2 = x1, f2 = f1;
             x1 = old - d;
             f1 = LineObjective(x1);
             last = {x1, f1};
         }
     } while (!Stopped() && !(d < MinMaxSettings.Tolerance));
-    return last;
+    result.Point = last;
+    return result;
 }
 
 // Parabolic interpolation safeguarded by golden steps (Brent's method) between Low
 // and High from Mid; leaves the model solved at the point returned.
-TLinePoint QuadraticSearch(const TLineRecord& line) {
+TLineSearch QuadraticSearch(const TLineRecord& line) {
     Extended a = line.Low.t, b = line.High.t, x = line.Mid.t;
     Extended e = 0, d = 0;
     Extended fx = LineObjective(x);
@@ -234,17 +257,19 @@ TLinePoint QuadraticSearch(const TLineRecord& line) {
         if (Stopped() || MinMaxConverged(d)) break;
     }
     fx = LineObjective(x);
-    return {x, fx};
+    return {{x, fx}, a, b};
 }
 
-// The step t shortened so that P + t Xi stays within the bounds; the first
-// variable that would leave them decides.
+// The step t shortened so that P + t Xi stays within the bounds. Every variable is
+// looked at in turn with the step the ones before left: a step cut for one variable
+// alone can still take another beyond its bound, and the point clamped there would
+// leave the line.
 Extended LimitLineStep(Extended t) {
     for (int32_t j = 0; j < run.n; ++j) {
         const Extended x = run.P[j] + t * run.Xi[j];
         const TVariableRecord* v = run.vars[j];
-        if (x < v->Lower) return (v->Lower - run.P[j]) / run.Xi[j];
-        if (x > v->Upper) return (v->Upper - run.P[j]) / run.Xi[j];
+        if (x < v->Lower) t = (v->Lower - run.P[j]) / run.Xi[j];
+        else if (x > v->Upper) t = (v->Upper - run.P[j]) / run.Xi[j];
     }
     return t;
 }
@@ -258,14 +283,24 @@ void BracketMinimum(TLineRecord& line) {
     TLinePoint& B = line.High;
     TLinePoint& C = line.Mid;
     TLinePoint& U = line.Trial;
+    const Extended step = B.t - A.t;
     A.t = LimitLineStep(A.t);
     B.t = LimitLineStep(B.t);
+    // A bound stops the line that way at once (the point stands on it): the first
+    // step goes the other way, or the search could never leave the bound.
+    if (B.t == A.t) B.t = LimitLineStep(A.t - step);
     Evaluate(A);
     Evaluate(B);
     if (A.f < B.f) std::swap(A, B);
-    C.t = LimitLineStep(B.t + kMagnify * (B.t - A.t));
+    const Extended extrapolated = B.t + kMagnify * (B.t - A.t);
+    C.t = LimitLineStep(extrapolated);
     Evaluate(C);
-    while (C.f <= B.f && ErrorCode <= 0 && !AbortRequested) {
+    // A bound cut the first extrapolation short: nothing lies further that way, and
+    // the lowest point of the line within the bounds lies between the three points.
+    // Going on from a C that the bound holds (as low as B, or B itself) would drop A,
+    // and with it the side where the objective falls.
+    const bool cutByBound = C.t != extrapolated;
+    while (!cutByBound && C.f <= B.f && ErrorCode <= 0 && !AbortRequested) {
         const Extended r = (B.t - A.t) * (B.f - C.f);
         const Extended q = (B.t - C.t) * (B.f - A.f);
         Extended den = std::max(std::fabs(q - r), kTiny);
@@ -327,7 +362,7 @@ Extended LineMinimize() {
     run.line.Low.t = 0;
     run.line.High.t = 1 / std::sqrt(s);  // a unit step in the variables' space
     BracketMinimum(run.line);
-    TLinePoint best = QuadraticSearch(run.line);
+    TLinePoint best = QuadraticSearch(run.line).Point;
     // The parabolic search never tries the ends of its bracket: an end that a bound
     // cut short can hold the lowest value along the line, the optimum on that bound.
     for (const TLinePoint& end : {run.line.Low, run.line.High})
@@ -371,13 +406,6 @@ void ReturnToBestPoint() {
         MessageParams = params;
         if (MainModule) MainModule->LastEquation = failed;
     }
-}
-
-// How far from x a variable's optimum may lie: the tolerance relative to x. Where
-// the optimum lies at 0 the relative tolerance gives no step: the bounds give one.
-Extended WithinTolerance(const TVariableRecord* v, Extended x) {
-    const Extended tol = MinMaxSettings.Tolerance;
-    return std::max(std::fabs(tol * x), tol * tol * (v->Upper - v->Lower));
 }
 
 // Whether P lies within the tolerance of the lowest objective along each variable:
@@ -517,10 +545,8 @@ bool AtQuadraticMinimum(TVector& step, Extended& largest) {
 
 // Whether P lies farther from before than the step test allows in any variable.
 bool MovedBeyondTolerance(const TVector& before) {
-    for (int32_t j = 0; j < run.n; ++j) {
-        const Extended allowed = std::fabs(MinMaxSettings.Tolerance * run.P[j]);
-        if (allowed > 1E-30L && std::fabs(run.P[j] - before[j]) > allowed) return true;
-    }
+    for (int32_t j = 0; j < run.n; ++j)
+        if (std::fabs(run.P[j] - before[j]) > WithinTolerance(run.vars[j], run.P[j])) return true;
     return false;
 }
 
@@ -611,8 +637,13 @@ void DirectSearch() {
     ReturnToBestPoint();
 }
 
+// The point of a difference: x moved by r relative to it, at 0 by r itself. Near 0
+// (a bound of 0 reached up to rounding, 1E-20) a step relative to x would be too
+// small for any difference to show: the step is at least r of r of the bounds' range.
 Extended DerivativeTrialValue(const TVariableRecord* v, Extended x, Extended r) {
     Extended y = x != 0 ? x * (1 + r) : r;
+    const Extended least = std::fabs(r * r) * (v->Upper - v->Lower);
+    if (std::fabs(y - x) < least) y = x + SignOf(least, r);
     if (y < v->Lower) y = v->Lower + kTiny;
     else if (y > v->Upper) y = v->Upper - kTiny;
     return y;
@@ -767,8 +798,12 @@ void SearchOneVariable() {
     do {
         ErrorCode = 0;
         run.stop = false;
-        if (MinMaxSettings.Method == 2) QuadraticSearch(line);
-        else GoldenSectionSearch(line);
+        const TLineSearch search = MinMaxSettings.Method == 2 ? QuadraticSearch(line) : GoldenSectionSearch(line);
+        // Neither search evaluates the ends of its bracket: where the optimum lies on
+        // a bound, the search only comes near it. A bound the bracket still reaches
+        // is tried; better there, it becomes the best point.
+        if (!Stopped() && search.Low == v->Lower) LineObjective(v->Lower);
+        if (!Stopped() && search.High == v->Upper) LineObjective(v->Upper);
         if (ErrorCode == ErrMinMaxCallLimit) AskDoubleIterationLimit();
     } while (ErrorCode == ErrMinMaxCallLimit && !run.stop);
     // The model is left at the best point met, not merely the last one tried.

@@ -90,6 +90,7 @@ void TBlockSolve::ApplyVariableStep(TModuleRecord* m, int32_t i, int32_t index, 
     StepVector[static_cast<std::size_t>(i)] = v->Value - saved;
     m->MaxChange = std::max(m->MaxChange, change);
     maxRelativeChange_ = std::max(maxRelativeChange_, change / TypicalSize(*v));
+    maxOwnChange_ = std::max(maxOwnChange_, ChangeAgainstOwnSize(saved, v->Value));
 }
 
 // Every variable of the block moves by factor times its entry of the step vector;
@@ -97,6 +98,7 @@ void TBlockSolve::ApplyVariableStep(TModuleRecord* m, int32_t i, int32_t index, 
 bool TBlockSolve::MoveBlockVariables(TModuleRecord* m, Extended factor) {
     m->MaxChange = 0;
     maxRelativeChange_ = 0;
+    maxOwnChange_ = 0;
     for (int32_t i = m->BlockFirst; i <= m->BlockLast; ++i) {
         const int32_t index = ColumnVariable(m, i);
         TVariableRecord* v = VariableAt(m, index);
@@ -306,6 +308,7 @@ void TBlockSolve::SolveBlockNewton(int32_t block) {
     if (ErrorCode > 0) return;
     m->MaxChange = 0;
     maxRelativeChange_ = 0;
+    maxOwnChange_ = 0;
     int32_t restarts = 0;
     std::vector<Extended> newtonSteps;
     Report(TSolveEvent::BlockStarted);
@@ -329,7 +332,7 @@ void TBlockSolve::SolveBlockNewton(int32_t block) {
         if (ErrorCode <= 0) BacktrackStep(m);
         if (ErrorCode <= 0) {
             const TNewtonStepOutcome step{newtonStep, m->PreviousResidual > 0 ? stepMerit_ / m->PreviousResidual : 0};
-            converged = BlockNewtonConverged(limits, m->MaxResidual, maxRelativeChange_, step, m->Iteration);
+            converged = BlockNewtonConverged(limits, m->MaxResidual, maxOwnChange_, step, m->Iteration);
         }
         timeUp = control_.TimeExceeded();
         aborted = ErrorCode <= 0 && AbortPending();

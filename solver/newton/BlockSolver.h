@@ -116,6 +116,9 @@ private:
     bool integrating_ = false;
     // The largest change of the last step relative to its variable's typical size.
     Extended maxRelativeChange_ = 0;
+    // The largest change of the last step (after any pull-back) against the value's
+    // own size, for the rule that stops on variables that no longer move.
+    Extended maxOwnChange_ = 0;
     // Each row's relative residual, kept over a Jacobian.
     std::vector<Extended> rowResiduals_;
     // Each row's residual scale at the point a step starts from (set with the floors),

@@ -17,11 +17,23 @@ namespace qel {
 
 namespace {
 
-// Moves the variable by its difference step, forward unless a bound holds it there,
-// then backward: the step made, or 0 when it cannot move either way (its value is
-// then old).
-[[gnu::always_inline]] inline Extended StepAwayForDifference(int32_t varIndex, TVariableRecord& v, Extended old) {
-    const Extended h = DifferenceStep(v, old);
+// The difference step follows the variable's own size. A value far below the
+// values its residual subtracts (0 on its way to 4, from a guess of 1, or 1E-14 near
+// an optimum where other trial points need 4) then changes the residual by less than
+// their rounding. A change below kAccurateChange of those values (a quotient good to
+// less than about 1E-12) is taken again with a step enlarged to bring it near
+// kAimedChange of them, up to the largest step, 1E-5 of the larger of the value and
+// its guess size, where the quotient is taken as it comes.
+constexpr Extended kAccurateChange = 1E-7L;
+constexpr Extended kAimedChange = 1E-5L;
+constexpr Extended kBlindEnlargement = 1E4L;  // when the step changed nothing at all
+constexpr Extended kLeastEnlargement = 10, kMostEnlargement = 1E6L;
+
+// Moves the variable by the step h, forward unless a bound holds it there, then
+// backward: the step made, or 0 when it cannot move either way (its value is then
+// old).
+[[gnu::always_inline]] inline Extended StepAwayForDifference(int32_t varIndex, TVariableRecord& v, Extended old,
+                                                             Extended h) {
     bool clamped = false;
     v.Value = old + h;
     ClampToBounds(varIndex, v.Value, clamped);
@@ -35,19 +47,33 @@ namespace {
     return d;
 }
 
+// The difference quotient by the variable: change(size) evaluates at its moved value
+// and returns the change, with size the size of the values it comes from.
+template <class Change>
+Extended DifferenceQuotient(int32_t varIndex, TVariableRecord& v, Change&& change) {
+    const Extended old = v.Value;
+    const Extended largest = 1E-5L * std::max(std::fabs(old), GuessSize(v));
+    Extended h = DifferenceStep(v, old);
+    for (;;) {
+        const Extended d = StepAwayForDifference(varIndex, v, old, h);
+        // Held at a bound from both sides: any slope will do, the step cannot move it.
+        if (d == 0) return 1;
+        Extended size = 0;
+        const Extended c = change(size);
+        v.Value = old;
+        // After an evaluation error the quotient means nothing; the error stands.
+        if (ErrorCode > 0 || std::fabs(c) >= kAccurateChange * size || std::fabs(h) >= largest) return c / d;
+        const Extended enlarge = c == 0 ? kBlindEnlargement : kAimedChange * size / std::fabs(c);
+        h = std::min(largest, std::fabs(h) * std::clamp(enlarge, kLeastEnlargement, kMostEnlargement));
+    }
+}
+
 // The difference quotient of a split row: the change of the terms that hold the
 // variable over the step.
 Extended TermDerivative(int32_t varIndex, const TSumTerms& terms) {
     TVariableRecord* v = VariableAt(CurrentModule, varIndex);
     if (!v) return 1;
-    const Extended old = v->Value;
-    const Extended d = StepAwayForDifference(varIndex, *v, old);
-    // Held at a bound from both sides: any slope will do, the step cannot move it.
-    if (d == 0) return 1;
-    // After an evaluation error the quotient means nothing; the error stands.
-    const Extended change = terms.Change(varIndex);
-    v->Value = old;
-    return change / d;
+    return DifferenceQuotient(varIndex, *v, [&](Extended& size) { return terms.Change(varIndex, &size); });
 }
 
 }  // namespace
@@ -56,14 +82,14 @@ Extended NumericalDerivative(int32_t varIndex, TEquationRecord* equation) {
     TVariableRecord* v = VariableAt(CurrentModule, varIndex);
     if (!v || !equation) return 1;
     const Extended base = equation->RawResidual;
-    const Extended old = v->Value;
-    const Extended d = StepAwayForDifference(varIndex, *v, old);
-    // Held at a bound from both sides: any slope will do, the step cannot move it.
-    if (d == 0) return 1;
-    const Extended r = EvaluateResidual(equation);
-    v->Value = old;
-    if (ErrorCode > 0) return r;
-    return (r - base) / d;
+    // The residual subtracts values about as large as its scale (a side, or the terms
+    // of a side that is 0), and at least as large as itself.
+    const Extended scale = std::fabs(equation->ResidualScale);
+    return DifferenceQuotient(varIndex, *v, [&](Extended& size) {
+        const Extended r = EvaluateResidual(equation);
+        size = std::max({scale, std::fabs(r), std::fabs(base)});
+        return r - base;
+    });
 }
 
 namespace {

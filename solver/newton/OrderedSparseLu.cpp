@@ -1,7 +1,9 @@
 #include "solver/newton/OrderedSparseLu.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
+#include "solver/newton/CancelledPivots.h"
 
 namespace qel {
 
@@ -70,7 +72,7 @@ void TOrderedSparseLu::Prune(int32_t top, int32_t k) {
 }
 
 bool TOrderedSparseLu::Factor(const TSparseColumns& a, const std::vector<int32_t>& columnOrder,
-                              const std::vector<int32_t>& pairedRow, Extended tolerance, Extended threshold) {
+                              const std::vector<int32_t>& pairedRow, Extended threshold) {
     n_ = a.n;
     failedStep_ = -1;
     columnOrder_ = columnOrder;
@@ -80,18 +82,24 @@ bool TOrderedSparseLu::Factor(const TSparseColumns& a, const std::vector<int32_t
     uStart_.assign(1, 0);
     lRow_.clear();
     lValue_.clear();
+    lHeld_.clear();
     uStep_.clear();
     uValue_.clear();
     // Room for the fill of a grid of this size, so that the factors seldom move.
     const std::size_t room = a.row.size() * 4;
     lRow_.reserve(room);
     lValue_.reserve(room);
+    lHeld_.reserve(room);
     uStep_.reserve(room);
     uValue_.reserve(room);
     diagonal_.clear();
     searchEnd_.clear();
     pruned_.clear();
     work_.assign(n_, 0);
+    held_.assign(n_, NothingHeld);
+    rowSize_.assign(n_, 0);
+    for (std::size_t t = 0; t < a.row.size(); ++t)
+        rowSize_[a.row[t]] = std::max(rowSize_[a.row[t]], std::fabs(a.value[t]));
     reach_.assign(n_, 0);
     stack_.assign(n_, 0);
     resume_.assign(n_, 0);
@@ -100,51 +108,72 @@ bool TOrderedSparseLu::Factor(const TSparseColumns& a, const std::vector<int32_t
         const int32_t c = columnOrder_[k];
         const uint32_t stamp = static_cast<uint32_t>(k) + 1;
         const int32_t top = Reach(a, c, stamp);
-        for (int32_t t = a.start[c]; t < a.start[c + 1]; ++t) work_[a.row[t]] += a.value[t];
+        for (int32_t t = a.start[c]; t < a.start[c + 1]; ++t) {
+            work_[a.row[t]] += a.value[t];
+            held_[a.row[t]] = HeldAfter(held_[a.row[t]], SizeHeld(a.value[t]));
+        }
         // The rows reached, in order: each pivot row's final value eliminates below it.
         // Two rows at a time (the rows of a column are distinct): the same arithmetic.
+        // Each row keeps the size of the largest value it held, for the test of its pivot.
         Extended* work = work_.data();
+        int32_t* held = held_.data();
         const int32_t* rows = lRow_.data();
         const Extended* multipliers = lValue_.data();
+        const int32_t* multipliersHeld = lHeld_.data();
         for (int32_t q = top; q < n_; ++q) {
             const int32_t j = reach_[q];
             const int32_t s = stepOfRow_[j];
             const Extended x = work[j];
             if (s < 0 || x == 0) continue;
+            const int32_t xHeld = EffectiveSize(x, held[j]);
             int64_t p = lStart_[s];
             const int64_t end = lStart_[s + 1];
             for (; p + 2 <= end; p += 2) {
-                work[rows[p]] -= multipliers[p] * x;
-                work[rows[p + 1]] -= multipliers[p + 1] * x;
+                const int32_t r0 = rows[p], r1 = rows[p + 1];
+                work[r0] -= multipliers[p] * x;
+                work[r1] -= multipliers[p + 1] * x;
+                held[r0] = HeldAfter(held[r0], multipliersHeld[p] + xHeld);
+                held[r1] = HeldAfter(held[r1], multipliersHeld[p + 1] + xHeld);
             }
-            if (p < end) work[rows[p]] -= multipliers[p] * x;
+            if (p < end) {
+                work[rows[p]] -= multipliers[p] * x;
+                held[rows[p]] = HeldAfter(held[rows[p]], multipliersHeld[p] + xHeld);
+            }
         }
+        // Candidates are compared against the sizes of their rows, so that the units
+        // of the rows choose nothing (the column's units are the same for all).
         Extended largest = 0;
         int32_t best = -1;
         for (int32_t q = top; q < n_; ++q) {
             const int32_t j = reach_[q];
             if (stepOfRow_[j] >= 0) continue;
-            if (const Extended v = std::fabs(work_[j]); v > largest) {
+            if (const Extended v = AgainstRow(j); v > largest) {
                 largest = v;
                 best = j;
             }
         }
-        if (best < 0 || largest <= tolerance) {
+        const int32_t paired = pairedRow[c];
+        const bool takePaired = best >= 0 && paired >= 0 && paired < n_ && visited_[paired] == stamp &&
+                                stepOfRow_[paired] < 0 && AgainstRow(paired) >= threshold * largest;
+        int32_t pivotRow = takePaired ? paired : best;
+        if (pivotRow >= 0 && Cancelled(work_[pivotRow], held_[pivotRow])) pivotRow = LargestNotCancelled(top);
+        if (pivotRow < 0) {
             failedStep_ = k;
-            for (int32_t q = top; q < n_; ++q) work_[reach_[q]] = 0;
+            for (int32_t q = top; q < n_; ++q) {
+                work_[reach_[q]] = 0;
+                held_[reach_[q]] = NothingHeld;
+            }
             return false;
         }
-        const int32_t paired = pairedRow[c];
-        const bool takePaired = paired >= 0 && paired < n_ && visited_[paired] == stamp && stepOfRow_[paired] < 0 &&
-                                std::fabs(work_[paired]) >= threshold * largest;
-        const int32_t pivotRow = takePaired ? paired : best;
         const Extended pivot = work_[pivotRow];
         // Every entry reached is kept, zero or not: the search of later columns relies
         // on the pattern alone.
         for (int32_t q = top; q < n_; ++q) {
             const int32_t j = reach_[q];
             const Extended x = work_[j];
+            const int32_t xHeld = held_[j];
             work_[j] = 0;
+            held_[j] = NothingHeld;
             if (j == pivotRow) continue;
             if (const int32_t s = stepOfRow_[j]; s >= 0) {
                 uStep_.push_back(s);
@@ -152,6 +181,7 @@ bool TOrderedSparseLu::Factor(const TSparseColumns& a, const std::vector<int32_t
             } else {
                 lRow_.push_back(j);
                 lValue_.push_back(x / pivot);
+                lHeld_.push_back(EffectiveSize(x, xHeld) - SizeExponent(pivot));
             }
         }
         uStart_.push_back(static_cast<int64_t>(uStep_.size()));
@@ -165,6 +195,20 @@ bool TOrderedSparseLu::Factor(const TSparseColumns& a, const std::vector<int32_t
     }
     for (int32_t& r : lRow_) r = stepOfRow_[r];
     return true;
+}
+
+int32_t TOrderedSparseLu::LargestNotCancelled(int32_t top) const {
+    Extended largest = 0;
+    int32_t best = -1;
+    for (int32_t q = top; q < n_; ++q) {
+        const int32_t j = reach_[q];
+        if (stepOfRow_[j] >= 0 || Cancelled(work_[j], held_[j])) continue;
+        if (const Extended v = std::fabs(work_[j]); v > largest) {
+            largest = v;
+            best = j;
+        }
+    }
+    return best;
 }
 
 void TOrderedSparseLu::Solve(std::vector<Extended>& b) const {

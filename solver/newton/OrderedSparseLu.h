@@ -4,6 +4,7 @@
 // pivot row chosen by threshold partial pivoting. The factors live in compressed
 // columns of their own.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <vector>
 #include "core/base/Types.h"
@@ -21,12 +22,14 @@ struct TSparseColumns {
 class TOrderedSparseLu {
 public:
     // Factorises a with column columnOrder[k] at step k. The pivot of column c is
-    // row pairedRow[c] (the row the order was made for) when its magnitude is at least
-    // threshold times the largest candidate's, else the largest candidate. False when
-    // a column's largest candidate is at most tolerance: failedStep then names the
-    // step. May throw std::bad_alloc.
+    // row pairedRow[c] (the row the order was made for) when its magnitude against its
+    // row's largest in a is at least threshold times the largest candidate's, else the
+    // largest candidate by that measure; when the
+    // elimination cancelled that one (CancelledPivots.h), the largest candidate it did
+    // not cancel. False when it cancelled them all: failedStep then names the step.
+    // May throw std::bad_alloc.
     bool Factor(const TSparseColumns& a, const std::vector<int32_t>& columnOrder,
-                const std::vector<int32_t>& pairedRow, Extended tolerance, Extended threshold);
+                const std::vector<int32_t>& pairedRow, Extended threshold);
     // b by rows in, the solution by columns out.
     void Solve(std::vector<Extended>& b) const;
 
@@ -41,6 +44,9 @@ private:
     // a row comes after every row whose elimination changes it; into reach_[top..n).
     int32_t Reach(const TSparseColumns& a, int32_t column, uint32_t stamp);
     void Prune(int32_t top, int32_t step);
+    // Of the rows reached and not yet pivotal, the largest value the elimination did
+    // not cancel; -1 when it cancelled them all.
+    int32_t LargestNotCancelled(int32_t top) const;
 
     int32_t n_ = 0;
     int32_t failedStep_ = -1;
@@ -50,6 +56,8 @@ private:
     std::vector<int64_t> lStart_;
     std::vector<int32_t> lRow_;
     std::vector<Extended> lValue_;
+    // The size each multiplier counts at in products (CancelledPivots.h), while factorising.
+    std::vector<int32_t> lHeld_;
     // Where the search through each column of L may stop, and whether it was cut.
     std::vector<int64_t> searchEnd_;
     std::vector<uint8_t> pruned_;
@@ -58,8 +66,12 @@ private:
     std::vector<int32_t> uStep_;
     std::vector<Extended> uValue_;
     std::vector<Extended> diagonal_;
-    // Work of the triangular solves.
+    // Work of the triangular solves, and the size each row's value held in it.
     std::vector<Extended> work_;
+    std::vector<int32_t> held_;
+    // The largest magnitude in each row of the matrix factorised.
+    std::vector<Extended> rowSize_;
+    Extended AgainstRow(int32_t row) const { return rowSize_[row] > 0 ? std::fabs(work_[row]) / rowSize_[row] : 0; }
     std::vector<int32_t> reach_, stack_;
     std::vector<int64_t> resume_;
     std::vector<uint32_t> visited_;

@@ -321,7 +321,7 @@ bool SearchRoot(TEquationRecord* e, int32_t index, TVariableRecord* v, Extended 
         }
         if (ErrorCode > 0) return false;
         JudgeAtTypicalSize(e, v, x0, r0, x1, r1);
-        if (SecantConverged(control.Limits, i, (x1 - x0) / TypicalSize(*v), k, e->Residual)) return true;
+        if (SecantConverged(control.Limits, i, ChangeAgainstOwnSize(x0, x1), k, e->Residual)) return true;
         if (i > control.Limits.MaxIterations || observer.AbortRequested()) return false;
     }
 }

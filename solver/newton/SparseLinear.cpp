@@ -11,6 +11,7 @@
 #include "solver/newton/BlockSolver.h"
 #include "solver/newton/MinimumDegreeOrder.h"
 #include "solver/newton/OrderedSparseLu.h"
+#include "solver/newton/CancelledPivots.h"
 #include "solver/newton/StructuralAnalysis.h"
 
 namespace qel {
@@ -79,10 +80,19 @@ private:
     inline void PushCandidate(int32_t row, int32_t count);
     inline void RemoveCandidate(int32_t row);
     int32_t PopLowestCandidate();
-    void ChoosePivot(int32_t row, int32_t& column, Extended& pivot) const;
+    void ChoosePivot(int32_t row, int32_t& column, Extended& pivot, int32_t& entry) const;
+    // The row's largest entry in an unpivoted column that the elimination did not
+    // cancel (CancelledPivots.h); column 0 when there is none.
+    void ChooseLargestNotCancelled(int32_t row, int32_t& column, Extended& pivot, int32_t& entry) const;
+    bool NotCancelled(int32_t entry) const {
+        return entry > 0 && !Cancelled(E_[entry].Value, held_[static_cast<std::size_t>(entry)]);
+    }
+    // Every entry of the block holds the size of its value in the Jacobian; rowSize_
+    // gets each row's largest.
+    void MeasureHeldSizes();
     // The second pass's choice: the row's entry in the shortest column in which it is
     // within a tenth of the column's largest; the row's own rule when there is none.
-    void ChoosePivotInColumns(int32_t row, int32_t& column, Extended& pivot);
+    void ChoosePivotInColumns(int32_t row, int32_t& column, Extended& pivot, int32_t& entry);
     bool EliminateWithPivot(int32_t pivotRow, int32_t pivotColumn, Extended pivot);
     void RefileColumnRows(int32_t column);
     void ReportSingular(int32_t step);
@@ -95,6 +105,10 @@ private:
     TOrderArrays& order_;
     TBlockSolve* solve_;
     const TDenseLuSwitch rules_;
+    // By entry: the size of the largest value the entry has held in this elimination.
+    std::vector<int32_t> held_;
+    // By row (position - first): its largest magnitude in the Jacobian.
+    std::vector<Extended> rowSize_;
     // Per column of the block: the entry of the row being eliminated there, valid
     // where mark_ holds that row's stamp_ (a new stamp for each row, so that nothing
     // needs clearing).
@@ -105,6 +119,7 @@ private:
     // once for all the rows its pivot eliminates.
     std::vector<int32_t> pivotColumns_;
     std::vector<Extended> pivotValues_;
+    std::vector<int32_t> pivotHeld_;
     std::vector<int32_t> columnLength_;
     // Entries of each row in the unpivoted columns, kept up to date as the elimination
     // goes (counting them again after every pivot cost the square of a row's length),
@@ -174,7 +189,7 @@ int32_t BlockFactorization::PopLowestCandidate() {
     return row;
 }
 
-void BlockFactorization::ChoosePivot(int32_t row, int32_t& column, Extended& pivot) const {
+void BlockFactorization::ChoosePivot(int32_t row, int32_t& column, Extended& pivot, int32_t& entry) const {
     const TIncidenceEntry* E = E_.data();
     const int32_t* columnStep = order_.ColumnStep.data();
     const int32_t* length = columnLength_.data();
@@ -191,6 +206,7 @@ void BlockFactorization::ChoosePivot(int32_t row, int32_t& column, Extended& piv
     int32_t shortest = MaxIncidencePositions + 1;
     column = 0;
     pivot = 0;
+    entry = 0;
     for (int32_t h = m_->RowHeads[row]; h; h = E[h].NextInRow) {
         const uint32_t k = static_cast<uint32_t>(E[h].Column - first);
         if (k > span || columnStep[k] != 0) continue;
@@ -198,15 +214,46 @@ void BlockFactorization::ChoosePivot(int32_t row, int32_t& column, Extended& piv
             shortest = length[k];
             column = E[h].Column;
             pivot = E[h].Value;
+            entry = h;
         }
     }
 }
 
-void BlockFactorization::ChoosePivotInColumns(int32_t row, int32_t& column, Extended& pivot) {
+void BlockFactorization::ChooseLargestNotCancelled(int32_t row, int32_t& column, Extended& pivot,
+                                                    int32_t& entry) const {
+    column = 0;
+    pivot = 0;
+    entry = 0;
+    Extended largest = 0;
+    for (int32_t h = m_->RowHeads[row]; h; h = E_[h].NextInRow) {
+        const int32_t c = E_[h].Column;
+        if (!InBlock(c) || ColumnPivoted(c) || !NotCancelled(h)) continue;
+        if (const Extended v = std::fabs(E_[h].Value); v > largest) {
+            largest = v;
+            column = c;
+            pivot = E_[h].Value;
+            entry = h;
+        }
+    }
+}
+
+void BlockFactorization::MeasureHeldSizes() {
+    held_.assign(E_.size(), NothingHeld);
+    rowSize_.assign(static_cast<std::size_t>(last_ - first_ + 1), 0);
+    for (int32_t r = first_; r <= last_; ++r)
+        for (int32_t h = m_->RowHeads[r]; h; h = E_[h].NextInRow) {
+            held_[static_cast<std::size_t>(h)] = SizeHeld(E_[h].Value);
+            if (InBlock(E_[h].Column))
+                rowSize_[static_cast<std::size_t>(r - first_)] =
+                    std::max(rowSize_[static_cast<std::size_t>(r - first_)], std::fabs(E_[h].Value));
+        }
+}
+
+void BlockFactorization::ChoosePivotInColumns(int32_t row, int32_t& column, Extended& pivot, int32_t& entry) {
     choices_.clear();
     for (int32_t h = m_->RowHeads[row]; h; h = E_[h].NextInRow) {
         const int32_t c = E_[h].Column;
-        if (InBlock(c) && !ColumnPivoted(c) && std::fabs(E_[h].Value) > PivotTolerance)
+        if (InBlock(c) && !ColumnPivoted(c) && NotCancelled(h))
             choices_.emplace_back(static_cast<int64_t>(columnLength_[c - first_]) << 32 |
                                       static_cast<int64_t>(choices_.size()),
                                   h);
@@ -229,10 +276,11 @@ void BlockFactorization::ChoosePivotInColumns(int32_t row, int32_t& column, Exte
         if (std::fabs(E_[h].Value) >= 0.1L * largest) {
             column = c;
             pivot = E_[h].Value;
+            entry = h;
             return;
         }
     }
-    ChoosePivot(row, column, pivot);
+    ChoosePivot(row, column, pivot, entry);
 }
 
 bool BlockFactorization::EliminateWithPivot(int32_t pivotRow, int32_t pivotColumn, Extended pivot) {
@@ -240,6 +288,7 @@ bool BlockFactorization::EliminateWithPivot(int32_t pivotRow, int32_t pivotColum
     // whole list counts as walked for each row, as it always did.
     pivotColumns_.clear();
     pivotValues_.clear();
+    pivotHeld_.clear();
     int64_t pivotLength = 0;
     for (int32_t g = m_->RowHeads[pivotRow]; g; g = E_[g].NextInRow) {
         ++pivotLength;
@@ -247,10 +296,13 @@ bool BlockFactorization::EliminateWithPivot(int32_t pivotRow, int32_t pivotColum
         if (!InBlock(j) || ColumnPivoted(j)) continue;
         pivotColumns_.push_back(j - first_);
         pivotValues_.push_back(E_[g].Value);
+        pivotHeld_.push_back(EffectiveSize(E_[g].Value, held_[static_cast<std::size_t>(g)]));
     }
     const std::size_t pivotEntries = pivotColumns_.size();
     const int32_t* columns = pivotColumns_.data();
     const Extended* values = pivotValues_.data();
+    const int32_t* valuesHeld = pivotHeld_.data();
+    const int32_t pivotSize = SizeExponent(pivot);
     const int32_t* rowStep = order_.RowStep.data();
     int32_t* entryAt = entryAt_.data();
     uint32_t* mark = mark_.data();
@@ -280,6 +332,9 @@ bool BlockFactorization::EliminateWithPivot(int32_t pivotRow, int32_t pivotColum
         // change where they stand: the same arithmetic as on a scattered copy.
         const int32_t p = pivotColumn - first;
         const Extended multiplier = (mark[p] == stamp ? E_[entryAt[p]].Value : 0) / pivot;
+        const int32_t multiplierHeld =
+            mark[p] == stamp ? EffectiveSize(E_[entryAt[p]].Value, held_[static_cast<std::size_t>(entryAt[p])]) - pivotSize
+                             : NothingHeld;
         if (mark[p] == stamp) E_[entryAt[p]].Value = multiplier;
         // The row leaves the pivot column and gains its fill-in.
         int32_t change = -1;
@@ -289,12 +344,15 @@ bool BlockFactorization::EliminateWithPivot(int32_t pivotRow, int32_t pivotColum
             if (mark[j] != stamp) {
                 const int32_t fill = NewIncidenceEntry(m_, r, j + first, 0, nullptr);
                 if (!fill) return false;
+                if (static_cast<std::size_t>(fill) >= held_.size()) held_.resize(static_cast<std::size_t>(fill) + 1, NothingHeld);
                 ++columnLength_[j];
                 ++change;
                 mark[j] = stamp;
                 entryAt[j] = fill;
             }
-            E_[entryAt[j]].Value -= multiplier * values[k];
+            const int32_t at = entryAt[j];
+            E_[at].Value -= multiplier * values[k];
+            held_[static_cast<std::size_t>(at)] = HeldAfter(held_[static_cast<std::size_t>(at)], multiplierHeld + valuesHeld[k]);
         }
         rowCount_[r - first] += change;
         activeEntries_ += change;
@@ -342,14 +400,22 @@ bool BlockFactorization::FactorDenseRest(int32_t step) {
     }
     if (rows.size() != rest || columns.size() != rest) return false;
     std::vector<Extended> a;
-    if (!AllocateArray(a, rest * rest)) return true;
+    // The size each place of the square has held, from what its entry held before.
+    std::vector<int32_t> held;
+    if (!AllocateArray(a, rest * rest) || !AllocateArray(held, rest * rest)) return true;
+    std::fill(held.begin(), held.end(), NothingHeld);
     for (std::size_t i = 0; i < rest; ++i)
         for (int32_t h = m_->RowHeads[rows[i]]; h; h = E_[h].NextInRow) {
             const int32_t c = E_[h].Column;
-            if (InBlock(c) && place[c - first_] >= 0) a[i * rest + static_cast<std::size_t>(place[c - first_])] = E_[h].Value;
+            if (!InBlock(c) || place[c - first_] < 0) continue;
+            const std::size_t at = i * rest + static_cast<std::size_t>(place[c - first_]);
+            a[at] = E_[h].Value;
+            held[at] = held_[static_cast<std::size_t>(h)];
         }
     // order[k]: the dense row that is pivot row k; the rows stay where they are.
     std::vector<std::size_t> order(rest);
+    // The sizes the pivot row's values count at in the products of a step.
+    std::vector<int32_t> pivotRowSizes(rest, NothingHeld);
     for (std::size_t i = 0; i < rest; ++i) order[i] = i;
     // A large square takes a while: the Esc key and the Abort button are heard between
     // its columns, as between the stages of the solve.
@@ -358,18 +424,31 @@ bool BlockFactorization::FactorDenseRest(int32_t step) {
         if (k % ColumnsBetweenPolls == ColumnsBetweenPolls - 1 &&
             PollAbort(solve_ ? solve_->Observer() : HeadlessSolveObserver()))
             return true;
-        std::size_t best = k;
-        Extended largest = 0;
-        for (std::size_t i = k; i < rest; ++i)
-            if (const Extended v = std::fabs(a[order[i] * rest + k]); v > largest) {
+        // The column's largest against the size of its row in the Jacobian (the units
+        // of the rows choose nothing); where the elimination cancelled it, the largest
+        // it did not.
+        std::size_t best = k, largestKept = rest;
+        Extended largest = 0, kept = 0;
+        for (std::size_t i = k; i < rest; ++i) {
+            const std::size_t at = order[i] * rest + k;
+            const Extended size = rowSize_[static_cast<std::size_t>(rows[order[i]] - first_)];
+            const Extended v = size > 0 ? std::fabs(a[at]) / size : 0;
+            if (v > largest) {
                 largest = v;
                 best = i;
             }
+            if (v > kept && !Cancelled(a[at], held[at])) {
+                kept = v;
+                largestKept = i;
+            }
+        }
+        if (Cancelled(a[order[best] * rest + k], held[order[best] * rest + k]) && largestKept < rest)
+            best = largestKept;
         std::swap(order[k], order[best]);
         const int32_t s = step + static_cast<int32_t>(k);
         order_.RowStep[rows[order[k]] - first_] = s;
         order_.StepRow[s - first_] = rows[order[k]];
-        if (largest <= PivotTolerance) {
+        if (Cancelled(a[order[k] * rest + k], held[order[k] * rest + k])) {
             ReportSingular(s);
             return true;
         }
@@ -377,10 +456,16 @@ bool BlockFactorization::FactorDenseRest(int32_t step) {
         order_.StepColumn[s - first_] = columns[k];
         const Extended* pivotRow = &a[order[k] * rest];
         const Extended pivot = pivotRow[k];
+        const int32_t pivotSize = SizeExponent(pivot);
+        for (std::size_t j = k + 1; j < rest; ++j)
+            pivotRowSizes[j] = EffectiveSize(pivotRow[j], held[order[k] * rest + j]);
+        const int32_t* pivotRowHeld = pivotRowSizes.data();
         for (std::size_t i = k + 1; i < rest; ++i) {
             Extended* row = &a[order[i] * rest];
+            int32_t* rowHeld = &held[order[i] * rest];
             if (row[k] == 0) continue;
             const Extended multiplier = row[k] / pivot;
+            const int32_t multiplierHeld = EffectiveSize(row[k], rowHeld[k]) - pivotSize;
             row[k] = multiplier;
             // Four at a time: a quarter of the loop's own steps, the same arithmetic.
             std::size_t j = k + 1;
@@ -389,8 +474,12 @@ bool BlockFactorization::FactorDenseRest(int32_t step) {
                 row[j + 1] -= multiplier * pivotRow[j + 1];
                 row[j + 2] -= multiplier * pivotRow[j + 2];
                 row[j + 3] -= multiplier * pivotRow[j + 3];
+                for (std::size_t t = j; t < j + 4; ++t) rowHeld[t] = HeldAfter(rowHeld[t], multiplierHeld + pivotRowHeld[t]);
             }
-            for (; j < rest; ++j) row[j] -= multiplier * pivotRow[j];
+            for (; j < rest; ++j) {
+                row[j] -= multiplier * pivotRow[j];
+                rowHeld[j] = HeldAfter(rowHeld[j], multiplierHeld + pivotRowHeld[j]);
+            }
         }
     }
     order_.DenseFirst = step;
@@ -511,6 +600,7 @@ bool BlockFactorization::Eliminate(bool budgeted) {
         }
         int32_t row = 0;
         int32_t column = 0;
+        int32_t entry = 0;
         Extended pivot = 0;
         bool usable = false;
         for (int32_t tries = 0; tries <= last_; ++tries) {
@@ -518,15 +608,18 @@ bool BlockFactorization::Eliminate(bool budgeted) {
             if (!candidate) break;
             row = candidate;
             if (byColumns_)
-                ChoosePivotInColumns(row, column, pivot);
+                ChoosePivotInColumns(row, column, pivot, entry);
             else
-                ChoosePivot(row, column, pivot);
+                ChoosePivot(row, column, pivot, entry);
             if (column == 0) {
                 const int32_t raised = count_[row - first_] + 3;
                 if (raised >= first_ && raised <= last_) PushCandidate(row, raised);
                 continue;
             }
-            if (std::fabs(pivot) > PivotTolerance) {
+            // Where the elimination cancelled the rule's choice, the row's largest
+            // entry it did not cancel; a row cancelled throughout is left.
+            if (!NotCancelled(entry)) ChooseLargestNotCancelled(row, column, pivot, entry);
+            if (NotCancelled(entry)) {
                 usable = true;
                 break;
             }
@@ -562,6 +655,7 @@ void BlockFactorization::StartOver(std::size_t entriesBefore, bool byColumns) {
     denseTried_ = false;
     byColumns_ = byColumns;
     SortAndMeasure();
+    MeasureHeldSizes();
 }
 
 bool BlockFactorization::FactorInFillReducingOrder() {
@@ -614,7 +708,7 @@ bool BlockFactorization::FactorInFillReducingOrder() {
         if (PollAbort(solve_ ? solve_->Observer() : HeadlessSolveObserver())) return true;
         // A pivot within a tenth of its column's largest, as the rows' rule asks of
         // its own; the diagonal, which the order was made for, when it is one.
-        if (!order_.OrderedFactors.Factor(a, order, pairedRow, PivotTolerance, 0.1L)) return false;
+        if (!order_.OrderedFactors.Factor(a, order, pairedRow, 0.1L)) return false;
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -633,6 +727,7 @@ void BlockFactorization::Run() {
         (solve_ ? solve_->Observer() : HeadlessSolveObserver()).MemoryShort();
         return;
     }
+    MeasureHeldSizes();
     const std::size_t entriesBefore = E_.size();
     const bool shortColumns = ShortColumnsAbound();
     const bool budgeted = size >= rules_.MinimumRows && rules_.WorkPerEntry > 0 &&

@@ -12,9 +12,6 @@ namespace qel {
 
 class TBlockSolve;
 
-// Pivots of this magnitude or below count as zero.
-inline constexpr Extended PivotTolerance = 1E-14L;
-
 // When the rows left to eliminate are at least MinimumRows and their entries fill at
 // least Fill of their square, the elimination goes on as a dense LU (partial pivoting,
 // contiguous storage, the factors kept there for the solve): a block that fills in,

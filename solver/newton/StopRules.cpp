@@ -9,7 +9,7 @@ namespace {
 constexpr Extended kSmallNewtonStep = 1E-4L;
 }  // namespace
 
-bool BlockNewtonConverged(const TStopCriteria& stop, Extended maxResidual, Extended maxRelativeChange,
+bool BlockNewtonConverged(const TStopCriteria& stop, Extended maxResidual, Extended maxOwnChange,
                           const TNewtonStepOutcome& step, int32_t iteration) {
     const Extended residual = std::fabs(maxResidual);
     // After a larger step, the next one is about as much smaller as the residuals fell;
@@ -18,7 +18,7 @@ bool BlockNewtonConverged(const TStopCriteria& stop, Extended maxResidual, Exten
     const Extended nextStep = step.RelativeSize * step.ResidualRatio;
     const bool residualSmall = residual < stop.MaxRelResidual &&
                                (step.RelativeSize <= kSmallNewtonStep || nextStep <= kSmallNewtonStep * kSmallNewtonStep);
-    return residualSmall || (maxRelativeChange < stop.MaxVarChange && iteration > 3);
+    return residualSmall || (maxOwnChange < stop.MaxVarChange && iteration > 3);
 }
 
 bool SecantConverged(const TStopCriteria& stop, int32_t step, Extended relativeChange, int32_t halvings,

@@ -16,8 +16,10 @@
 
 namespace qel {
 
-// The variable changes are measured against each variable's typical size
-// (VariableSizes.h): maxRelativeChange is the largest |change| / typical size.
+// The changes a rule stops on are measured against each value's own size
+// (ChangeAgainstOwnSize, VariableSizes.h): a value settling at 1E-7 from a guess of 1
+// has not settled while it still moves by 1E-10. The size of a Newton step is
+// measured against the variables' typical sizes, which near 0 come from the guesses.
 
 // The Newton step just taken: the largest change of a variable relative to its
 // typical size (before any pull-back), and the largest residual at the point reached
@@ -31,7 +33,7 @@ struct TNewtonStepOutcome {
 // be one the step made small without reaching the root (an ill-conditioned block, an
 // equation whose terms are far larger than what it says about its variables), and
 // counts only when the step that would follow is small.
-bool BlockNewtonConverged(const TStopCriteria& stop, Extended maxResidual, Extended maxRelativeChange,
+bool BlockNewtonConverged(const TStopCriteria& stop, Extended maxResidual, Extended maxOwnChange,
                           const TNewtonStepOutcome& step, int32_t iteration);
 
 // The secant iteration for one unknown has converged after step `step` (1-based)

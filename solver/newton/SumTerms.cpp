@@ -1,5 +1,6 @@
 #include "solver/newton/SumTerms.h"
 #include <algorithm>
+#include <cmath>
 #include "core/errors/ErrorState.h"
 #include "core/functions/CodeLayout.h"
 #include "core/model/EquationRecords.h"
@@ -295,13 +296,14 @@ bool TSumTerms::Holds(int32_t varIndex) const {
     return at != uses_.end() && at->first == varIndex;
 }
 
-Extended TSumTerms::Change(int32_t varIndex) const {
+Extended TSumTerms::Change(int32_t varIndex, Extended* size) const {
     Extended change = 0;
     for (auto at = std::lower_bound(uses_.begin(), uses_.end(), std::make_pair(varIndex, INT32_MIN));
          at != uses_.end() && at->first == varIndex; ++at) {
         const TTerm& term = terms_[static_cast<std::size_t>(at->second)];
         const Extended value = EvaluateStretch(equation_, term.Stretch);
         change += term.Sign > 0 ? value - term.Base : term.Base - value;
+        if (size) *size = std::max({*size, std::fabs(value), std::fabs(term.Base)});
     }
     return change;
 }

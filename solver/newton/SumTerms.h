@@ -39,8 +39,9 @@ public:
     bool Holds(int32_t varIndex) const;
 
     // The change of the residual since the point, from the terms that hold the
-    // variable: the sum over them of sign * (value now - value at the point).
-    Extended Change(int32_t varIndex) const;
+    // variable: the sum over them of sign * (value now - value at the point); size,
+    // when given, gets the largest magnitude of those terms at either point.
+    Extended Change(int32_t varIndex, Extended* size = nullptr) const;
 
     struct TTerm {
         TCodeStretch Stretch;

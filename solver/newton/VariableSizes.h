@@ -25,6 +25,17 @@ inline Extended TypicalSize(const TVariableRecord& v) {
     return x < g ? g : x;
 }
 
+// A change of a value from `from` to `to` against the value's own size, for the rule
+// that stops an iteration whose variables no longer move: a value that settles far
+// below its guess (1E-7 from a guess of 1) must still move by a small part of itself
+// before it counts as settled. 0 when the value stayed where it was.
+inline Extended ChangeAgainstOwnSize(Extended from, Extended to) {
+    const Extended change = to < from ? from - to : to - from;
+    if (change == 0) return 0;
+    const Extended a = from < 0 ? -from : from, b = to < 0 ? -to : to;
+    return change / (a < b ? b : a);
+}
+
 // A residual is judged absolutely only where its terms vanish: below this fraction of
 // the residual's size with every variable at its typical size, its own terms no
 // longer set its scale (the floor of the residual's scale, Interpreter.h).
@@ -39,7 +50,7 @@ inline Extended ResidualFloorFor(const TEquationRecord& e, Extended sizeAtTypica
 }
 
 // The forward-difference step of a derivative by the variable at value x: a relative
-// 1E-5 of x, and 1E-5 of the guess size where x is below that.
+// 1E-5 of x, and 1E-5 of 1E-12 of the guess size where x is below that.
 Extended DifferenceStep(const TVariableRecord& v, Extended x);
 
 }  // namespace qel

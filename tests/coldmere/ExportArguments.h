@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "coldmere/ExportCalls.h"
 #include "core/model/ExternalRoutineInterface.h"
 
 namespace coldmere::test {
@@ -28,5 +29,30 @@ struct TNodes {
     qel::TExternalArgNode* First() { return nodes.empty() ? nullptr : nodes.data(); }
     long double operator[](std::size_t i) const { return nodes[i].Value; }
 };
+
+// A function of the library called for fluid as a host calls it: its result, and
+// the text S holds afterwards in text.
+inline double CallFunction(const char* function, const std::string& fluid, const std::vector<long double>& inputs,
+                           std::string& text) {
+    TText s(fluid);
+    TNodes nodes(inputs);
+    const double result = static_cast<double>(RunFunction(FindFunction(function), s.bytes, 255, 1, nodes.First()));
+    text = s.Get();
+    return result;
+}
+
+// A procedure likewise, with outputs output nodes preset to -999.
+inline std::vector<double> CallProcedure(const char* procedure, const std::string& fluid,
+                                         const std::vector<long double>& inputs, std::size_t outputs,
+                                         std::string& text) {
+    TText s(fluid);
+    TNodes in(inputs);
+    TNodes out(std::vector<long double>(outputs, -999));
+    RunProcedure(FindProcedure(procedure), s.bytes, 255, 1, in.First(), out.First());
+    text = s.Get();
+    std::vector<double> values;
+    for (const qel::TExternalArgNode& node : out.nodes) values.push_back(static_cast<double>(node.Value));
+    return values;
+}
 
 }  // namespace coldmere::test

@@ -7,6 +7,9 @@
 #include "core/model/TableWindows.h"
 #include "core/settings/Settings.h"
 #include "plots/model/AutomaticPlotData.h"
+#include "plots/model/FittedCurve.h"
+#include "plots/model/StalePlotLines.h"
+#include "plots/view/PlotWindowPaint.h"
 #include "support/QelTest.h"
 #include "tables/OpenTables.h"
 #include "tables/TableForm.h"
@@ -20,6 +23,9 @@ protected:
         QelTest::SetUp();
         ASSERT_NE(CreateMainModule(), nullptr);
         CreatePlotWindows(TPreferences{});
+        MakeTable();
+    }
+    void MakeTable() {
         TableRows[LookupTableKind] = 6;
         TableCols[LookupTableKind] = 3;
         table_ = KeepTableForm(TTableForm::Create(LookupTableKind));
@@ -159,6 +165,109 @@ TEST_F(AutomaticPlotDataTest, ALineWhoseLastRowIsBeyondTheTableIsLeftAlone) {
     Window().Curves = {c};
     EXPECT_FALSE(CheckHotWire(Window()));
     EXPECT_EQ(Window().Curves[0].YData[0], 0);
+}
+
+// A line is stale exactly when its points are not the values of the rows and columns
+// it names (the truth computed here from the cells), and a line that follows its table
+// is not stale once the window was brought up to date.
+TEST_F(AutomaticPlotDataTest, ALineIsStaleWhenItsPointsAreNotItsTablesValues) {
+    struct Case {
+        const char* what;
+        bool stale;
+        bool staleAfterUpdate;  // when the line follows its table
+    };
+    const Case cases[] = {
+        {"the table's values", false, false},    {"a cell changed", true, false},
+        {"a row blanked", true, true},           {"rows beyond the table", true, true},
+        {"a column gone", true, true},           {"one point drawn other", true, false},
+        {"the table gone", true, true},
+    };
+    const auto change = [this](std::size_t k, TPlotCurve& c) {
+        switch (k) {
+        case 1: Cell(2, 4) = 41; break;
+        case 2: Cell(1, 2) = BlankValue; break;
+        case 3: c.LastRow = 7; break;
+        case 4: c.Source[1] = 9; break;
+        case 5: c.XData[2] = 61; break;
+        case 6: FreeTableForms(); table_ = nullptr; break;
+        default: break;
+        }
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& k = cases[i];
+        for (const bool follows : {false, true}) {
+            SCOPED_TRACE(std::string(k.what) + (follows ? ", following" : ""));
+            if (!table_) MakeTable();
+            TPlotCurve c = Line(2, follows);
+            for (int32_t r = 1; r <= 6; ++r) {
+                c.XData[static_cast<std::size_t>(r - 1)] = Cell(1, r);
+                c.YData[static_cast<std::size_t>(r - 1)] = Cell(2, r);
+            }
+            change(i, c);
+            Window().Curves = {c};
+            EXPECT_EQ(IsStalePlotLine(Window(), 0), k.stale);
+            CheckHotWire(Window());
+            EXPECT_EQ(IsStalePlotLine(Window(), 0), follows ? k.staleAfterUpdate : k.stale);
+            if (table_) {
+                for (int32_t r = 1; r <= 6; ++r) Cell(2, r) = 10 * r;
+                Cell(1, 2) = 30;
+            }
+        }
+    }
+}
+
+// A fitted line is stale with the line it was fitted to; that line keeps the points of
+// its fit even when it follows its table (taken anew, they would leave the fit
+// describing other points), so both are named. Lines from no table are never stale.
+TEST_F(AutomaticPlotDataTest, AFitIsStaleWithItsLineWhichKeepsThePointsOfTheFit) {
+    Window().Curves = {Line(2, true)};
+    CheckHotWire(Window());
+    ASSERT_FALSE(IsStalePlotLine(Window(), 0));
+    ASSERT_EQ(AddFittedCurve(Window(), 0, 1, {0, 150}, {10, 60}), 2);
+    TPlotCurve property;
+    property.Kind = 1;
+    property.TableKind = -13;
+    property.PointCount = 2;
+    property.XData = {1, 2};
+    property.YData = {3, 4};
+    property.CurveNumber = 3;
+    Window().Curves.push_back(property);
+    EXPECT_TRUE(StalePlotLineNumbers(Window()).empty());
+    EXPECT_TRUE(StalePlotLinesNote(Window()).empty());
+    EXPECT_TRUE(HasFittedLine(Window(), 0));
+    EXPECT_FALSE(HasFittedLine(Window(), 1));
+
+    Cell(2, 1) = 11;
+    const std::vector<Extended> before = Window().Curves[0].YData;
+    CheckHotWire(Window());
+    EXPECT_EQ(Window().Curves[0].YData, before);
+    EXPECT_EQ(StalePlotLineNumbers(Window()), (std::vector<int16_t>{1, 2}));
+    EXPECT_EQ(StalePlotLinesNote(Window()), "Not updated: Lines 1 and 2 show other values than the tables hold now.");
+
+    // Without its fit the line follows its table again, and nothing is stale.
+    Window().Curves.erase(Window().Curves.begin() + 1);
+    CheckHotWire(Window());
+    EXPECT_EQ(Window().Curves[0].YData[0], 11);
+    EXPECT_TRUE(StalePlotLineNumbers(Window()).empty());
+}
+
+// What is drawn (on the window, the page and a copy) carries the note, after the
+// window's own texts, exactly while a line is stale.
+TEST_F(AutomaticPlotDataTest, TheDrawnPlotCarriesTheNoteWhileALineIsStale) {
+    TPlotCurve c = Line(3, false);
+    for (int32_t r = 1; r <= 6; ++r) {
+        c.XData[static_cast<std::size_t>(r - 1)] = Cell(1, r);
+        c.YData[static_cast<std::size_t>(r - 1)] = Cell(3, r);
+    }
+    Window().Curves = {c};
+    Window().NewText("Flow", 0, 0, 0, 10, 0, 0, 0);
+    EXPECT_EQ(RenderPlotOf(Window()).Texts.size(), 1u);
+    Cell(3, 6) = 7;
+    const plots::TRenderPlot plot = RenderPlotOf(Window());
+    ASSERT_EQ(plot.Texts.size(), 2u);
+    EXPECT_EQ(plot.Texts[0].Text, "Flow");
+    EXPECT_EQ(plot.Texts[1].Text, "Not updated: Line 1 shows other values than the tables hold now.");
+    EXPECT_EQ(plot.Texts[1].Extent.Top, Window().Settings.PlotArea[3] + StaleNoteBelowArea);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 #include "core/compiler/CompileDriver.h"
 #include "core/errors/ErrorState.h"
+#include "core/errors/MessageTable.h"
 #include "core/model/ModelStore.h"
 #include "core/base/RunState.h"
 #include "core/settings/Settings.h"
@@ -124,6 +125,35 @@ TEST_F(SolveDispatcherTest, SolvesModelsByBlocksAndSingleUnknowns) {
         EXPECT_EQ(DegreesOfFreedom, 0) << c.text;
         for (const auto& [name, expected] : c.values) EXPECT_NEAR(ValueOf(name), expected, 1E-6L) << c.text << " " << name;
         EXPECT_TRUE(platform_.shownBoxes.empty()) << c.text;
+    }
+}
+
+// The box of a model that does not solve carries its message's id, by which F1 opens
+// the message's row of the help on what to try, and a line that says so; the box of
+// any other error carries its id without that line.
+TEST_F(SolveDispatcherTest, TheBoxOfAModelThatDoesNotSolveLeadsToItsHelp) {
+    struct Case {
+        const char* text;
+        int32_t message;
+        bool note;
+    };
+    const Case cases[] = {
+        {"x + y = 10", MsgShowDebugQuestion, true},
+        {"x^2 = -4", ErrSingleUnknownNotConverged, true},
+        {"x = ln(y)\r\ny = x - 5", ErrLogOfNonPositive, true},
+        {"D = 0.05\r\nL = 100\r\neps = 0.00015\r\nrho = 998\r\nmu = 0.001\r\nDELTAP = 50000\r\n"
+         "Re = rho*V*D/mu\r\n1/sqrt(f) = -2*log10(eps/(3.7*D) + 2.51/(Re*sqrt(f)))\r\nDELTAP = f*L/D*rho*V^2/2",
+         ErrSqrtOfNegative, true},
+        {"x = 1 +", ErrSyntax, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        platform_.shownBoxes.clear();
+        platform_.answers = {platform::mrNo};
+        Solve(c.text);
+        ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+        EXPECT_EQ(platform_.shownBoxes[0].messageId, c.message) << platform_.shownBoxes[0].text;
+        EXPECT_EQ(platform_.shownBoxes[0].helpNote, c.note ? FindMessage(MsgNotSolvingHelpNote) : "");
     }
 }
 

@@ -111,7 +111,7 @@ TEST_F(QelsolveTest, PrintsTheExamplesAsTheSolutionWindowCopiesThem) {
         {"linear-pair.txt", "x=6\ny=4\n"},
         {"nonlinear-block.txt", "x=3.75\ny=3.307\n"},
         {"single-unknown-chain.txt", "a=3\nb=10\nc=4\nd=2.5\ne=2\n"},
-        {"integral.txt", "Area=0.3333\nDistance=44.15\ng=9.81\nSpeed=29.43\nt=3\nv=29.43\nx=1\n"},
+        {"integral.txt", "Area=0.3333\nDistance=44.14\ng=9.81\nSpeed=29.43\nt=3\nv=29.43\nx=1\n"},
         {"arrays-sum.txt", "Angle=30 [deg]\nLargest=8\nN=4\nTotal=15\nX[1]=1\nX[2]=2\nX[3]=4\nX[4]=8\n"},
         {"function-friction-factor.txt", "f=0.01827\nf_laminar=0.064\nRe=100000\n"},
         {"procedure-quadratic-roots.txt", "r1=3\nr2=2\n"},
@@ -136,12 +136,74 @@ TEST_F(QelsolveTest, PrintsTheExamplesAsTheSolutionWindowCopiesThem) {
          "w_turbine=1240 [kJ/kg]\nx4=0.8014\n"},
         {"water-throttling-calorimeter.txt",
          "h1=1169 [Btu/lb_m]\nh2=1169 [Btu/lb_m]\nP1=200 [psia]\nP2=14.7 [psia]\nT1=381.9 [F]\nT2=250 [F]\nx1=0.9653\n"},
+        // The tutorial's refrigerator: NIST's R134a gives P 200.6 and 1016.6 kPa at -10 and
+        // 40 C and h1 - h3 = 136.3 kJ/kg (here 135.8, 0.4 % off).
+        {"refrigeration-cycle.txt",
+         "COP=3.023\neta_comp=0.75\nh1=240.9 [kJ/kg]\nh2=285.8 [kJ/kg]\nh2s=274.5 [kJ/kg]\nh3=105.1 [kJ/kg]\n"
+         "h4=105.1 [kJ/kg]\nm_dot=0.05 [kg/s]\nP_cond=1017 [kPa]\nP_evap=200.7 [kPa]\nQ_evap=6.788 [kW]\n"
+         "s1=0.9232 [kJ/kg-K]\nT2=56.77 [C]\nT_cond=40 [C]\nT_evap=-10 [C]\nW_comp=2.245 [kW]\nx4=0.3366\n"},
+        // The pipe of the page on a model that does not solve, with its guesses and
+        // bounds: f = 0.02806 is Colebrook's at Re 66,676 and eps/D 0.003, and the pressure
+        // drop f L/D rho V^2/2 with V = 1.336 m/s is 50 kPa.
+        {"pipe-friction.txt",
+         "D=0.05 [m]\nDELTAP=50000 [Pa]\neps=0.00015 [m]\nf=0.02806\nL=100 [m]\nmu=0.001 [kg/m-s]\nRe=66676\n"
+         "rho=998 [kg/m^3]\nV=1.336 [m/s]\n"},
     };
+    // Run in the examples folder, where the desktop runs a model it opened: the .VAR files
+    // that models include are found there.
     for (const Case& c : cases) {
-        TRun run = Run("'" + Examples() + "/" + c.file + "'");
+        TRun run = Run("'" + Examples() + "/" + c.file + "'", "-C '" + Examples() + "'");
         EXPECT_EQ(run.status, 0) << c.file << ": " << run.err;
         EXPECT_EQ(run.out, c.output) << c.file;
         EXPECT_EQ(run.err, "") << c.file;
+    }
+}
+
+// The tutorial's study as it ends: the document's Parametric table solved again by the
+// macro the tutorial shows gives the runs its pictures show, and its run at -10 C the
+// values the model alone gives.
+TEST_F(QelsolveTest, TheTutorialsStudySolvesItsTableAsThePagesShowIt) {
+    const std::string program = test::ProgramDataFolder() + "/qel";
+    if (!fs::exists(program)) GTEST_SKIP() << "built without the Qt user interface";
+    fs::copy_file(Examples() + "/refrigeration-cycle.QEL", folder_ + "/refrigeration-cycle.QEL");
+    fs::copy_file(Examples() + "/refrigeration-runs.vuv", folder_ + "/refrigeration-runs.vuv");
+    const std::string log = folder_ + "/macro.log";
+    const TRun run = Run("'" + folder_ + "/refrigeration-runs.vuv' --log '" + log + "'",
+                         "-C '" + folder_ + "' QT_QPA_PLATFORM=offscreen", program);
+    EXPECT_EQ(run.status, 0) << run.err << ReadWhole(log);
+    EXPECT_EQ(ReadWhole(folder_ + "/refrigeration-runs.txt"),
+              "T_evap\tQ_evap\tW_comp\tCOP\r\n"
+              "-3.00000E+0001\t 6.18925E+0000\t 3.45315E+0000\t 1.79235E+0000\r\n"
+              "-2.50000E+0001\t 6.34140E+0000\t 3.12995E+0000\t 2.02604E+0000\r\n"
+              "-2.00000E+0001\t 6.49201E+0000\t 2.82152E+0000\t 2.30089E+0000\r\n"
+              "-1.50000E+0001\t 6.64086E+0000\t 2.52687E+0000\t 2.62810E+0000\r\n"
+              "-1.00000E+0001\t 6.78773E+0000\t 2.24509E+0000\t 3.02337E+0000\r\n"
+              "-5.00000E+0000\t 6.93240E+0000\t 1.97541E+0000\t 3.50935E+0000\r\n"
+              " 0.00000E+0000\t 7.07465E+0000\t 1.71712E+0000\t 4.12006E+0000\r\n");
+    const TRun alone = Run("'" + Examples() + "/refrigeration-cycle.txt'");
+    EXPECT_NE(alone.out.find("COP=3.023\n"), std::string::npos) << alone.out;
+    EXPECT_NE(alone.out.find("Q_evap=6.788 [kW]\n"), std::string::npos) << alone.out;
+}
+
+// The models of the page on a model that does not solve fail as the page says, with
+// the message it quotes, at the line it names.
+TEST_F(QelsolveTest, TheExamplesThatDoNotSolveFailWithTheMessagesTheHelpShows) {
+    const struct {
+        const char* file;
+        const char* report;
+    } cases[] = {
+        {"pipe-friction-first-try.txt", ":12: A square root of a negative number was attempted in this equation."},
+        {"compressor-quotient.txt",
+         ":13: One or more equations are constrained and could not be solved to the specified tolerance."},
+    };
+    const std::string page = ReadWhole(test::ProgramDataFolder() + "/help/not-solving.html");
+    for (const auto& c : cases) {
+        const TRun run = Run("'" + Examples() + "/" + c.file + "'", "-C '" + Examples() + "'");
+        EXPECT_EQ(run.status, 1) << c.file;
+        EXPECT_EQ(run.out, "") << c.file;
+        const std::string first = run.err.substr(0, run.err.find('\n'));
+        EXPECT_EQ(first.substr(first.find(':'), std::string(c.report).size()), c.report) << run.err;
+        EXPECT_NE(page.find(c.file), std::string::npos) << c.file;
     }
 }
 
@@ -156,7 +218,7 @@ TEST_F(QelsolveTest, EveryExampleModelPassesCheckUnits) {
         if (entry.path().extension() != ".txt" ||
             std::find(notChecked.begin(), notChecked.end(), name) != notChecked.end())
             continue;
-        TRun run = Run("--check-units '" + entry.path().string() + "'");
+        TRun run = Run("--check-units '" + entry.path().string() + "'", "-C '" + Examples() + "'");
         EXPECT_EQ(run.status, 0) << name << ": " << run.out << run.err;
         EXPECT_EQ(run.out, FindMessage(MsgNoUnitProblems) + std::string("\n")) << name;
         ++checked;
@@ -219,7 +281,8 @@ TEST_F(QelsolveTest, StatsSayWhereTheTimeWentOnStandardErrorAndTheSolutionStaysA
     std::smatch m;
     const std::regex line(
         "stats: start-up [0-9.]+ ms, compile [0-9.]+ ms, structural analysis [0-9]+ ms, solve [0-9.]+ ms, "
-        "output [0-9.]+ ms; ([0-9]+) Newton iterations in ([0-9]+) blocks\n");
+        "output [0-9.]+ ms; ([0-9]+) Newton iterations in ([0-9]+) blocks; structural analysis and solve "
+        "[0-9.]+ ms of processor time\n");
     ASSERT_TRUE(std::regex_match(stats.err, m, line)) << stats.err;
     // One block of two equations, solved in a few Newton steps.
     EXPECT_GT(std::stoi(m[1]), 0);
@@ -1683,7 +1746,9 @@ TEST_F(QelsolveTest, ArgonEthyleneAndAirFromTheirFittedEquations) {
         {"v5", "VTP('R729', 150, 8921272)", 1 / 453.8261, 8e-4},
         {"r1", "RT('R740', 115)", 133772.1, 7e-3},
         {"r2", "HDewT('R1150', 175) - HBubT('R1150', 175)", 474113.1, 1.1e-3},
-        {"c1", "CPGas('R740', 135, 2550872)", 1482.15, 0.045},
+        // (The grid's saturated vapour at 135 K, 2550872 Pa, lies 0.01 % above the
+        // library's dew pressure there: a liquid to its routines.)
+        {"c1", "CPGas('R740', 135, 2016036)", 971.1915, 0.045},
         {"c2", "CPGas('R1150', 280, 3436651)", 2619.216, 0.014},
         // h from the grid's 300 K state at its lowest density (19029.1 Pa).
         {"h1", "HGTP('R1150', 450, 1.695381E7) - HGTP('R1150', 300, 19029.1)", 151789.3 - 2540.063, 0.013},
@@ -1770,18 +1835,18 @@ TEST_F(QelsolveTest, BlendStatesRoundTripThroughTheRefrigerantLibrary) {
         const char* name;
         double P, Tvapour, Tliquid;  // Pa, K, K: vapour and liquid states at P
         double z[3];                 // stored mole fractions
-        // Its cubic equation's liquid lies within 3 % of its own saturated-liquid
-        // volume; R407C's, R408A's and R409A's do not, and VLiqTP refuses them.
-        bool liquid = true;
+        // VLiqTP answers a blend's liquid where its cubic equation was held to a
+        // reference equation in the liquid (R410A and R404A); the others' it refuses.
+        bool liquid = false;
     };
     const Blend blends[] = {
-        {"R410A", 800000, 320, 250, {0.69764603313, 0.30235396687, 0}},
-        {"R409A", 300000, 320, 250, {0.67605807215, 0.17850535551, 0.14543657234}, false},
-        {"R408A", 500000, 320, 250, {0.47293712725, 0.47631364173, 0.05074923102}, false},
-        {"R407C", 500000, 320, 250, {0.3811, 0.17956, 0.43934}, false},
+        {"R410A", 800000, 320, 250, {0.69764603313, 0.30235396687, 0}, true},
+        {"R409A", 300000, 320, 250, {0.67605807215, 0.17850535551, 0.14543657234}},
+        {"R408A", 500000, 320, 250, {0.47293712725, 0.47631364173, 0.05074923102}},
+        {"R407C", 500000, 320, 250, {0.3811, 0.17956, 0.43934}},
         {"R407B", 500000, 320, 250, {0.19788494034, 0.60033176853, 0.20178329112}},
         {"R407A", 500000, 320, 250, {0.34644231893, 0.3002904179, 0.35326726317}},
-        {"R404A", 500000, 320, 250, {0.35782, 0.60392, 0.03826}},
+        {"R404A", 500000, 320, 250, {0.35782, 0.60392, 0.03826}, true},
         {"R402B", 500000, 320, 250, {0.29986940608, 0.04296633061, 0.65716426332}},
         {"R402A", 500000, 320, 250, {0.50766, 0.04606, 0.44628}},
         {"R401C", 300000, 320, 250, {0.3855515333, 0.2294576877, 0.38499077901}},

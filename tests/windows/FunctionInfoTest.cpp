@@ -96,6 +96,48 @@ TEST_F(FunctionInfoTest, PropertyExamplesTakeTheirTailByPropertyAndKindOfSubstan
     EXPECT_EQ(PropertyExample("ENTHALPY", "Steam"), "ENTHALPY(Steam;T=T1;P=P1)");
 }
 
+// Every property function's example for every substance is what a user pastes: it
+// compiles as it stands (its state variables left to their guesses), or the dialog
+// says that the function does not apply to the substance. A pair whose substance's
+// model has no such property (Air's critical point, moist air's molar mass and
+// Prandtl number) says so instead of showing a call that cannot compile.
+TEST_F(FunctionInfoTest, EveryPropertyExampleCompilesOrSaysItDoesNotApply) {
+    info_.ShowCategory(fcThermo);
+    const std::vector<std::string> functions = info_.Names();
+    const std::vector<std::string> substances = info_.SubstanceNames();
+    int compiled = 0, refused = 0;
+    for (std::size_t f = 0; f < functions.size(); ++f) {
+        for (std::size_t s = 0; s < substances.size(); ++s) {
+            info_.ShowCategory(fcThermo);
+            info_.SelectRow(static_cast<int32_t>(f));
+            info_.SelectSubstance(static_cast<int32_t>(s));
+            const std::string example = info_.Example();
+            SCOPED_TRACE(functions[f] + " of " + substances[s] + ": " + example);
+            ASSERT_FALSE(example.empty());
+            if (example == "not applicable") {
+                ++refused;
+                continue;
+            }
+            Solve(Text({"y = " + example}), TCompileIntent::CompileOnly);
+            EXPECT_EQ(ErrorCode, 0) << LoadMessageText(ErrorCode);
+            ++compiled;
+        }
+    }
+    EXPECT_GT(compiled, refused);
+    const struct {
+        const char* function;
+        const char* substance;
+        const char* example;
+    } cases[] = {
+        {"T_CRIT", "Air", "not applicable"},          {"V_CRIT", "AirH2O", "not applicable"},
+        {"MOLARMASS", "AirH2O", "not applicable"},    {"PRANDTL", "AirH2O", "not applicable"},
+        {"T_CRIT", "N2", "not applicable"},           {"VISCOSITY", "NO2", "not applicable"},
+        {"T_CRIT", "Steam", "T_CRIT(Steam)"},         {"MOLARMASS", "Air", "MOLARMASS(Air)"},
+        {"PRANDTL", "Air", "PRANDTL(Air,T=T1)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PropertyExample(c.function, c.substance), c.example);
+}
+
 TEST_F(FunctionInfoTest, MathExamplesAreTheTemplatesAndEachCategoryKeepsItsRow) {
     info_.Activate();
     EXPECT_EQ(info_.Category(), fcMath);

@@ -15,6 +15,9 @@ struct TFormatPassState {
     int32_t PendingElse = 0;   // the jump over an ELSE branch still to come
     // The outputs of the PROCEDURE call being collected, by output number.
     std::vector<std::string> OutputNames;
+    // The first link of the MODULE call being drawn when its links stand in no
+    // module's chain (a DUPLICATE block's CALL drawn as written); nil otherwise.
+    const TEquationRecord* CallLinks = nullptr;
 };
 
 // The box list of an equation of module (the main program or a MODULE) or of routine

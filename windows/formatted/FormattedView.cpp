@@ -17,6 +17,7 @@
 #include "windows/formatted/BoxLayout.h"
 #include "windows/formatted/DuplicateRanges.h"
 #include "windows/formatted/DuplicateTemplates.h"
+#include "windows/formatted/EquationWalk.h"
 #include "windows/formatted/FormattedDrawing.h"
 #include "windows/print/PrintJob.h"
 
@@ -68,13 +69,14 @@ bool IsCallOutputRecord(const TEquationRecord& e) {
     return call == tkUserFunction || call == tkModuleCall || call == tkExternalProcedureOutput;
 }
 
-// The record of a PROCEDURE call's first output (the code ends with the output's
-// number, the routine's, the call and "="): in a DUPLICATE block each copy of the CALL
-// starts with one.
-bool StartsProcedureCall(const TEquationRecord& e) {
-    const std::size_t n = e.Tokens.size();
-    if (!IsCallOutputRecord(e) || e.Tokens[n - 2] != tkUserFunction || e.Constants.size() < 2) return false;
-    return e.Constants[e.Constants.size() - 2] == 1;
+// The record of a call's first output: in a DUPLICATE block each copy of the CALL
+// starts with one. A PROCEDURE's code ends with the output's number, the routine's,
+// the call and "="; a MODULE's and a library procedure's with the output's number,
+// the call and "=".
+bool StartsCall(const TEquationRecord& e) {
+    if (!IsCallOutputRecord(e) || e.Constants.empty()) return false;
+    if (e.Tokens[e.Tokens.size() - 2] != tkUserFunction) return e.Constants.back() == 1;
+    return e.Constants.size() >= 2 && e.Constants[e.Constants.size() - 2] == 1;
 }
 
 // A later copy of a DUPLICATE block's statement: only the first copy is shown.
@@ -271,7 +273,7 @@ namespace {
 // A record that goes with the one before it: the statement after its label or
 // one-line IF, the outputs of one CALL.
 bool Continues(const TEquationRecord* before, const TEquationRecord& e) {
-    return before && before->TextStart == e.TextStart && !IsRepeatedCopy(before, e) && !StartsProcedureCall(e);
+    return before && before->TextStart == e.TextStart && !IsRepeatedCopy(before, e) && !StartsCall(e);
 }
 
 // The chain in drawing order. The ELSE statement of a one-line IF stands off the
@@ -312,13 +314,16 @@ public:
         const std::vector<TDuplicateRange>& loops = LoopsAt(e.TextStart);
         bool repeated = false;
         if (isElse) {
-            repeated = false;
+            // A one-line IF's ELSE branch goes with its IF: in a block, with a later
+            // copy's IF it is a later copy too.
+            repeated = elseOfRepeat_;
         } else if (loops.empty()) {
             repeated = IsRepeatedCopy(previousShown, e);
         } else {
             repeated = goesWithPrevious_ ? previousSkipped_ : shown_.count(e.TextStart) > 0;
             if (!repeated) shown_.insert(e.TextStart);
         }
+        if (e.IfTargets && e.IfTargets->OwnedElse) elseOfRepeat_ = repeated;
         previousRecord_ = &e;
         previousSkipped_ = repeated;
         return repeated;
@@ -332,7 +337,59 @@ private:
     const TEquationRecord* previousRecord_ = nullptr;
     bool previousSkipped_ = false;
     bool goesWithPrevious_ = false;
+    bool elseOfRepeat_ = false;  // the last one-line IF with an ELSE was a later copy
 };
+
+// A jump: GOTO and the label number.
+bool IsGoto(const TEquationRecord& e) { return e.Tokens.size() >= 2 && e.Tokens[0] == tkLabel; }
+
+// What an IF's condition leads to when it holds: 0 a statement of its own line, 1 a
+// label of the user's, 2 past its block, 3 back to its REPEAT.
+int32_t ConditionKind(const TEquationRecord& e) {
+    const TEquationRecord* then = e.IfTargets ? e.IfTargets->WhenTrue : nullptr;
+    if (!then || !IsGoto(*then)) return 0;
+    const int32_t label = then->Tokens[1];
+    return label <= formatwalk::LastLabelNumber ? 1 : label < formatwalk::RepeatLabel ? 2 : 3;
+}
+
+// The records a block's statement is drawn from, in place of its first copy's from
+// first on (first and the records that go with it), one for one: its template's.
+// Empty when the statement is drawn from its first copy: a labelled statement, an
+// ELSE or ENDIF line, or a template that does not compile or does not match the copy
+// record for record. A jump is the copy's own (it names no index, and its label is
+// the one the copy's ELSE and ENDIF close). links: a MODULE call's template links.
+std::vector<const TEquationRecord*> WrittenRecords(TDuplicateTemplates& templates, const TEquationRecord& first,
+                                                   int32_t routine, const TModuleRecord* module,
+                                                   const std::string& text, const TEquationRecord*& links) {
+    links = nullptr;
+    const std::string statement = StatementText(text, first.TextStart, first.TextEnd);
+    if (first.ModuleCall < 0) {
+        const TModuleRecord* owner = module ? module : MainModule;
+        const std::vector<TEquationRecord*>* made = owner ? templates.LinksFor(statement, first, *owner) : nullptr;
+        if (!made) return {};
+        links = made->front();
+        return {made->back()};
+    }
+    std::vector<const TEquationRecord*> copy{&first};
+    for (const TEquationRecord* r = first.Next; r && Continues(copy.back(), *r); r = r->Next) copy.push_back(r);
+    const std::vector<TEquationRecord*>* made = templates.For(statement, routine);
+    // What an IF's condition leads to (its branch, its jump) stands apart from it in
+    // the copy; in the template it follows the condition.
+    const bool condition = copy.size() == 1 && first.IfTargets;
+    if (!made || made->size() < copy.size() || (!condition && made->size() != copy.size())) return {};
+    std::vector<const TEquationRecord*> shown;
+    for (std::size_t k = 0; k < copy.size(); ++k) {
+        const TEquationRecord& c = *copy[k];
+        const TEquationRecord& t = *(*made)[k];
+        if (c.Label != 0 || c.ModuleCall < 0 || IsCallOutputRecord(c) != IsCallOutputRecord(t) ||
+            IsGoto(c) != IsGoto(t) || (c.IfTargets != nullptr) != (t.IfTargets != nullptr) ||
+            ConditionKind(c) != ConditionKind(t) ||
+            (c.IfTargets && (c.IfTargets->OwnedElse != nullptr) != (t.IfTargets->OwnedElse != nullptr)))
+            return {};
+        shown.push_back(IsGoto(c) ? &c : &t);
+    }
+    return shown;
+}
 
 }  // namespace
 
@@ -346,6 +403,10 @@ bool FormattedView::DrawChain(const TEquationRecord* first, int32_t routine, con
     TRepeatFilter repeats(text);
     // A statement of a block is drawn as written, with its index (X[i] = 2*i).
     TDuplicateTemplates templates;
+    std::vector<const TEquationRecord*> written;
+    std::size_t writtenAt = 0;
+    const TEquationRecord* writtenLinks = nullptr;
+    const TEquationRecord* writtenElse = nullptr;  // of the one-line IF drawn as written
     TChainOrder order;
     for (const TEquationRecord* e = first; e; e = order.Next(e)) {
         if (printing && pass_.Job->PrintAbortState >= 2) break;
@@ -384,19 +445,32 @@ bool FormattedView::DrawChain(const TEquationRecord* first, int32_t routine, con
             continue;
         }
         layout_.Y = y;
-        // A block's statement of one record (no CALL, label or IF with it): its
-        // template; when that cannot be drawn, its first copy.
+        // A block's statement: its template's record in place of the copy's; when
+        // that cannot be drawn, the first copy's.
         TBoxList list;
-        const bool lone = !goesWithPrevious && !goesOn && !IsCallOutputRecord(*e) && e->ModuleCall == 0 &&
-                          e->Label == 0 && !e->IfTargets;
-        if (!loops.empty() && !isElse && routine == 0 && lone) {
-            if (const TEquationRecord* written = templates.For(StatementText(text, e->TextStart, e->TextEnd))) {
+        bool formatted = false;
+        if (!loops.empty()) {
+            if (isElse) {
+                // The ELSE branch of a one-line IF drawn as written: its template's.
+                written.clear();
+                if (writtenElse) written.push_back(writtenElse);
+                writtenElse = nullptr;
+                writtenAt = 0;
+            } else if (!goesWithPrevious) {
+                written = WrittenRecords(templates, *e, routine, module, text, writtenLinks);
+                writtenAt = 0;
+                if (!written.empty() && written.front()->IfTargets) writtenElse = written.front()->IfTargets->OwnedElse;
+            }
+            if (writtenAt < written.size()) {
+                const TEquationRecord& shown = *written[writtenAt++];
                 const TRunNumberScope keep(ErrorCode, ErrorCode);
-                list = FormatEquation(layout_, walk_, *written, routine, module);
-                if (ErrorCode != 0) list.clear();
+                const TRunStateScope<const TEquationRecord*> links(walk_.CallLinks, writtenLinks);
+                list = FormatEquation(layout_, walk_, shown, routine, module);
+                formatted = ErrorCode == 0;
+                if (!formatted) list.clear();
             }
         }
-        if (list.empty()) list = FormatEquation(layout_, walk_, *e, routine, module);
+        if (!formatted) list = FormatEquation(layout_, walk_, *e, routine, module);
         if (ErrorCode != 0) {
             ReportEquationError(ErrorCode, e->TextStart, e->TextEnd, e->Line);
             return false;

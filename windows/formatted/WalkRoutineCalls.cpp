@@ -104,7 +104,7 @@ TBoxList Walk::ModuleInstanceCall() {
     if (!m || !owner) return {};
     const std::size_t count = static_cast<std::size_t>(m->NumInputs + m->NumOutputs);
     std::vector<const TEquationRecord*> links;
-    for (const TEquationRecord* e = owner->FirstEquation; e; e = e->Next) {
+    for (const TEquationRecord* e = pass_.CallLinks ? pass_.CallLinks : owner->FirstEquation; e; e = e->Next) {
         links.push_back(e);
         if (links.size() > count) links.erase(links.begin());
         if (e == &e_) break;

@@ -170,8 +170,8 @@ TEST_F(StatementCompilerTest, ConditionsBecomeComparisonCalls) {
     for (const Case& c : cases) {
         ClearErrorState();
         std::string text = c.condition;
-        WrapCondition(text, 255);
-        ConvertConditionToEquation(text, 255, c.negate);
+        WrapCondition(text);
+        ConvertConditionToEquation(text, c.negate);
         EXPECT_EQ(ErrorCode, 0) << c.condition;
         EXPECT_EQ(Readable(text), c.expected) << c.condition << (c.negate ? " (IFNOT)" : "");
     }
@@ -181,13 +181,13 @@ TEST_F(StatementCompilerTest, ComparisonCallsUseTheListSeparator) {
     BuildCharacterSets(',');
     ASSERT_EQ(ListSeparator, ';');
     std::string text = "(x>=1) OR (y<2,5)";
-    WrapCondition(text, 255);
-    ConvertConditionToEquation(text, 255, false);
+    WrapCondition(text);
+    ConvertConditionToEquation(text, false);
     EXPECT_EQ(ErrorCode, 0);
     EXPECT_EQ(Readable(text), "(C(8;C(4;x;1);C(1;y;2,5)))=0");
     text = "(x>=1) OR b";
-    WrapCondition(text, 255);
-    ConvertConditionToEquation(text, 255, true);
+    WrapCondition(text);
+    ConvertConditionToEquation(text, true);
     EXPECT_EQ(ErrorCode, 0);
     EXPECT_EQ(Readable(text), "(C(7;C(1;x;1);C(5;C(7;b;1);0)))=0");
 }
@@ -204,8 +204,8 @@ TEST_F(StatementCompilerTest, MisplacedBooleanOperatorsAreRefused) {
     for (const char* condition : conditions) {
         ClearErrorState();
         std::string text = condition;
-        WrapCondition(text, 255);
-        ConvertConditionToEquation(text, 255, false);
+        WrapCondition(text);
+        ConvertConditionToEquation(text, false);
         EXPECT_EQ(ErrorCode, ErrBooleanOperator) << condition;
     }
 }
@@ -464,13 +464,26 @@ TEST_F(StatementCompilerTest, UntilWithoutRepeatIsUnbalanced) {
     EXPECT_TRUE(Statements().empty());
 }
 
-TEST_F(StatementCompilerTest, RewrittenUntilThatNoLongerFitsIsRefused) {
+// The jump the compiler writes for an UNTIL does not count against the line: an
+// UNTIL whose rewrite runs past 255 characters keeps its whole condition and its
+// jump label; a line longer than that as written is refused.
+TEST_F(StatementCompilerTest, AnUntilIsHeldToItsLengthAsWrittenNotAsRewritten) {
     OpenFunction("F", {"x"});
     ASSERT_EQ(Compile("REPEAT"), 0);
-    // Cut to 255 characters, the line would lose its jump label.
-    const std::string line = "UNTIL x > " + std::string(230, '1');
-    ASSERT_LE(line.size(), 255u);
-    EXPECT_EQ(Compile(line), 42);
+    const std::string line = "UNTIL x > " + std::string(240, '1');
+    ASSERT_EQ(line.size(), 250u);
+    ASSERT_EQ(Compile(line), 0) << MessageText;
+    const auto chain = Statements();
+    ASSERT_EQ(chain.size(), 3u);
+    // The comparison's code, the number and 0: the whole condition is there.
+    ASSERT_EQ(chain[1]->Constants.size(), 3u);
+    EXPECT_EQ(chain[1]->Constants[1], std::stold(std::string(240, '1')));
+    EXPECT_EQ(chain[2]->Tokens, (Tokens{tkLabel, 32001}));
+    EXPECT_EQ(chain[1]->IfTargets->WhenTrue, chain[2]);
+
+    OpenFunction("G", {"x"});
+    ASSERT_EQ(Compile("REPEAT"), 0);
+    EXPECT_EQ(Compile("UNTIL x > " + std::string(246, '1')), ErrLineTooLong);
 }
 
 // ---- Errors ----

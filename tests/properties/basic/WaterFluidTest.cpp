@@ -35,6 +35,35 @@ TEST_F(WaterFluidTest, SuperheatedStatesFromTemperatureAndPressure) {
     EXPECT_EQ(ErrorCode, 0);
 }
 
+// Water's sublimation pressure over ice (its saturation pressure below freezing)
+// against the IAPWS 2011 sublimation equation (Wagner, Riethmann, Feistel and Harvey,
+// J. Phys. Chem. Ref. Data 40, 043103), computed here: within the figures the help
+// states, 0.031 % from 180 K to the melting point, 0.53 % at 120 K and 1.5 % at 100 K,
+// the lower end of the range.
+TEST_F(WaterFluidTest, SublimationPressureWithinItsStatedFiguresOfIapws2011) {
+    const auto iapws = [](Extended t) {
+        const Extended theta = t / 273.16L;
+        const Extended a[] = {-0.212144006e2L, 0.273203819e2L, -0.61059813e1L};
+        const Extended b[] = {0.333333333e-2L, 0.120666667e1L, 0.170333333e1L};
+        Extended sum = 0;
+        for (int i = 0; i < 3; ++i) sum += a[i] * std::pow(theta, b[i]);
+        return 0.611657L * std::exp(sum / theta);
+    };
+    struct Band {
+        Extended from, to, within;
+    };
+    UseUnits(false, true);  // SI, K and kPa
+    water.reset(TWaterFluid::InitWaterFluid());
+    for (const Band band : {Band{180, 273.15L, 3.1e-4L}, Band{120, 180, 5.3e-3L}, Band{100.001L, 120, 1.51e-2L}}) {
+        for (Extended t = band.from; t <= band.to + 1e-9L; t += (band.to - band.from) / 40) {
+            SCOPED_TRACE(static_cast<double>(t));
+            const Extended p = Call(&TFluidObject::Pressure, piTemperature, t, piQuality, 1);
+            EXPECT_NEAR(p / iapws(t), 1, band.within);
+        }
+    }
+    EXPECT_EQ(ErrorCode, 0);
+}
+
 TEST_F(WaterFluidTest, SaturationAt212F) {
     EXPECT_NEAR(Call(&TFluidObject::Enthalpy, piTemperature, 212, piQuality, 0), 180.07L, 5e-3L);
     EXPECT_NEAR(Call(&TFluidObject::Enthalpy, piTemperature, 212, piQuality, 1), 1150.33L, 5e-3L);

@@ -4,6 +4,7 @@
 // setup records replay to the same lines, and a run without a display makes a plot
 // and saves it in the document.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -122,12 +123,30 @@ TEST_F(MacroPlotCommandsTest, NewPlotPlotsEveryRunWithTheProposedLimitsInTheFirs
     EXPECT_NE(Log().find("NEWXYPlot   TABLE=PAR  X=y  Y=x"), std::string::npos) << Log();
 }
 
-TEST_F(MacroPlotCommandsTest, ALastRowBeyondTheTableIsNotTaken) {
-    ASSERT_FALSE(Run({"NEWPLOT TABLE PAR X Y Y X 3..40"}).stopped);
-    const TPlotCurve& c = PlotWindow(1)->Curves.at(0);
-    EXPECT_EQ(c.FirstRow, 3);
-    EXPECT_EQ(c.LastRow, 6);
-    EXPECT_EQ(c.PointCount, 4);
+// Rows the table has not, or a range that cannot be read, are refused: cut to the
+// table's rows, the plot would hold other rows than the line named. The run stops
+// there (the UNITS line after it does not run) and no window gets a line.
+TEST_F(MacroPlotCommandsTest, RowsBeyondTheTableAreRefusedNotCut) {
+    ASSERT_FALSE(Run({"NEWPLOT TABLE PAR X Y Y X 3..6"}).stopped);
+    EXPECT_EQ(PlotWindow(1)->Curves.at(0).PointCount, 4);
+    struct Case {
+        const char* rows;
+        const char* said;
+    };
+    for (const Case& c : {Case{"3..40", "The Parametric table has rows 1 to 6, not rows 3 to 40"},
+                          Case{"0..2", "The Parametric table has rows 1 to 6, not rows 0 to 2"},
+                          Case{"5..4", "The Parametric table has rows 1 to 6, not rows 5 to 4"},
+                          Case{"7..7", "The Parametric table has rows 1 to 6, not row 7"},
+                          Case{"2..x", "2..x is not a word of the OVERLAYPLOT command"}}) {
+        const std::vector<std::size_t> counts = CurveCounts();
+        const std::string line = std::string("OVERLAYPLOT 1 TABLE PAR X Y Y Z ") + c.rows;
+        const TMacroOutcome outcome = Run({line, "UNITS F"}, false);
+        EXPECT_TRUE(outcome.stopped) << line;
+        EXPECT_NE(outcome.errorText.find(c.said), std::string::npos) << line << ": " << outcome.errorText;
+        EXPECT_NE(Log().find("*** Error *** " + outcome.errorText), std::string::npos) << Log();
+        EXPECT_EQ(CurveCounts(), counts) << line;
+        EXPECT_EQ(UnitSettings.UnitSystem, 0) << line;
+    }
 }
 
 TEST_F(MacroPlotCommandsTest, OverlaysTakeThePlotsLimitsOnTheLeftAndTheirOwnOnANewRightAxis) {
@@ -169,8 +188,10 @@ TEST_F(MacroPlotCommandsTest, WindowsTablesColumnsAndRowsThatAreNotThereStopTheR
         {"NEWPLOT TABLE LOOK X A Y B", Message(373, "Lookup")},
         {"NEWPLOT TABLE ARR X A Y B", Message(373, "Arrays")},
         {"NEWPLOT TABLE INT X A Y B", Message(373, "Integral")},
-        {"NEWPLOT TABLE PAR X Y 0..4 Y Z", Message(371, "0..4")},
-        {"NEWPLOT TABLE PAR X Y 5..2 Y Z", Message(371, "5..2")},
+        {"NEWPLOT TABLE PAR X Y 0..4 Y Z",
+         "The Parametric table has rows 1 to 6, not rows 0 to 4; nothing was done: NEWPLOT TABLE PAR X Y 0..4 Y Z"},
+        {"NEWPLOT TABLE PAR X Y 5..2 Y Z",
+         "The Parametric table has rows 1 to 6, not rows 5 to 2; nothing was done: NEWPLOT TABLE PAR X Y 5..2 Y Z"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -325,16 +346,33 @@ TEST_F(MacroPlotCommandsTest, ModifyAxisRefusesWhatItCannotTakeAndLeavesThePlot)
         const char* line;
         const char* message;
     };
+    const TPlotSettings settings = PlotWindow(1)->Settings;
+    // Each refused line stops the run (the UNITS line after it does not run), with the
+    // reason and the line after "*** Error ***", and leaves the plot as it was.
     for (const Case& c : {Case{"MODIFYAX Z MIN 0", "Unrecognized AXIS=Z"}, Case{"MODIFYAX X PLOT 11", "Illegal PLOT=11"},
-                          Case{"MODIFYAX X PLOT 4 MIN 0", "PLOT 4 is not defined."},
+                          Case{"MODIFYAX X PLOT 4 MIN 0", "PLOT 4 is not defined"},
                           Case{"MODIFYAX X MIN abc", "Illegal MIN=abc"}, Case{"MODIFYAX X MAX 1e", "Illegal MAX=1e"},
                           Case{"MODIFYAX X MIN 0 MAX 10 INT 0", "Illegal INT=0"},
                           Case{"MODIFYAX X MIN 0 MAX 10 INT -2", "Illegal INT=-2"},
                           Case{"MODIFYAX Y MIN 5 MAX 1 INT 1", "Illegal MAX=1"},
-                          Case{"MODIFYAX Y2 MIN 0", "Unrecognized AXIS=Y2"}}) {
-        const TMacroOutcome outcome = Run({c.line}, false);
-        EXPECT_NE(Log().find(c.message), std::string::npos) << c.line << "\n" << Log();
+                          Case{"MODIFYAX Y2 MIN 0", "Unrecognized AXIS=Y2"},
+                          Case{"MODIFYAX X FORMAT Z3", "Z3 is not a word of the MODIFYAX command"},
+                          Case{"MODIFYAX X FORMAT F12", "F12 is not a word of the MODIFYAX command"},
+                          Case{"MODIFYAX X FORMAT Fx", "Fx is not a word of the MODIFYAX command"},
+                          Case{"MODIFYAX X GRIDS MAYBE", "MAYBE is not a word of the MODIFYAX command"},
+                          Case{"MODIFYPLOT 1 WIDTH ten", "Unrecognized Width ten"},
+                          Case{"MODIFYPLOT 1 HEIGHT 0.1 IN", "Unrecognized Height 0.1"},
+                          Case{"MODIFYPLOT 1 WIDTH 400 IN", "Unrecognized Width 400"},
+                          Case{"MODIFYPLOT 7 WIDTH 3 IN", "PLOT 7 is not defined"}}) {
+        const TMacroOutcome outcome = Run({c.line, "UNITS F"}, false);
+        EXPECT_TRUE(outcome.stopped) << c.line;
+        EXPECT_NE(outcome.errorText.find(c.message), std::string::npos) << c.line << ": " << outcome.errorText;
+        EXPECT_NE(outcome.errorText.find(c.line), std::string::npos) << c.line << ": " << outcome.errorText;
+        EXPECT_NE(Log().find("*** Error *** " + outcome.errorText), std::string::npos) << c.line << "\n" << Log();
+        EXPECT_EQ(UnitSettings.UnitSystem, 0) << c.line;
         EXPECT_EQ(PlotWindow(1)->Curves, before) << c.line;
+        EXPECT_EQ(PlotWindow(1)->Settings.PlotArea, settings.PlotArea) << c.line;
+        EXPECT_EQ(PlotWindow(1)->Settings.AxisTextSize, settings.AxisTextSize) << c.line;
     }
 }
 
@@ -367,12 +405,6 @@ TEST_F(MacroPlotCommandsTest, ModifyPlotSizesThePlotAreaInCentimetresOrInches) {
     // 10 cm is 3.937 inches of 0.875 screen inches at 96 pixels: 331; 4 inches 336.
     EXPECT_EQ(PlotWindow(2)->Settings.PlotArea, (TSmallRectArray{area[0], area[1], static_cast<int16_t>(area[0] + 331),
                                                                  static_cast<int16_t>(area[1] + 336)}));
-    for (const char* bad : {"MODIFYPLOT 2 WIDTH ten CM", "MODIFYPLOT 2 HEIGHT 0.1 IN", "MODIFYPLOT 7 WIDTH 3 IN"}) {
-        const TSmallRectArray now = PlotWindow(2)->Settings.PlotArea;
-        Run({bad}, false);
-        EXPECT_EQ(PlotWindow(2)->Settings.PlotArea, now) << bad;
-    }
-    EXPECT_NE(Log().find("PLOT 7 is not defined"), std::string::npos) << Log();
 }
 
 // The lines Modify Axis and Modify Plot record, run again on the plot as it was, give
@@ -437,17 +469,32 @@ TEST_F(MacroPlotCommandsTest, WordCommandsReachTheWordProcessorOnlyOnceItIsOpene
 
     RecordingWordProcessor word;
     platform::InstallWordProcessor(&word);
-    outcome = Run({"WORD.PASTE", "WORD.FILENEW", "WORD.INSERT('see my.new plan')", "word.pastespecial(RTF)",
-                   "WORD.PASTESPECIAL(SOUND)", "WORD.SHOW", "WORD.FROBNICATE", "WORD.QUIT"},
+    outcome = Run({"WORD.FILENEW", "WORD.INSERT('see my.new plan')", "word.pastespecial(RTF)", "WORD.SHOW", "WORD.QUIT"},
                   false);
-    platform::InstallWordProcessor(nullptr);
     EXPECT_FALSE(outcome.stopped) << outcome.errorText;
     EXPECT_EQ(word.calls, (std::vector<std::string>{"FileNew", "Insert see my.new plan", "Insert \r", "PasteSpecial 1",
                                                     "Insert \r", "Show", "Quit"}));
-    EXPECT_NE(Log().find("WORD must be opened with the WORD.FILENEW or WORD.FILEOPEN commands before this command can be accepted."),
-              std::string::npos);
-    EXPECT_NE(Log().find("Unrecognized PASTESPECIAL type or format not available on clipboard"), std::string::npos);
-    EXPECT_NE(Log().find("Unrecognized WORD command"), std::string::npos);
+    // A line the word processor cannot take stops the run, as any refused line does:
+    // what came after it would work on a report that misses its part.
+    struct Case {
+        std::vector<std::string> lines;
+        const char* said;
+    };
+    for (const Case& c : {Case{{"WORD.PASTE"}, "WORD must be opened with the WORD.FILENEW or WORD.FILEOPEN commands before this command can be accepted."},
+                          Case{{"WORD.FILENEW", "WORD.PASTESPECIAL(SOUND)"}, "Unrecognized PASTESPECIAL type or format not available on clipboard"},
+                          Case{{"WORD.FILENEW", "WORD.FROBNICATE"}, "Unrecognized WORD command: WORD.FROBNICATE"}}) {
+        word.calls.clear();
+        std::vector<std::string> lines = c.lines;
+        lines.push_back("WORD.SHOW");
+        lines.push_back("UNITS F");
+        outcome = Run(lines, false);
+        EXPECT_TRUE(outcome.stopped) << c.lines.back();
+        EXPECT_NE(outcome.errorText.find(c.said), std::string::npos) << outcome.errorText;
+        EXPECT_NE(Log().find(std::string("*** Error *** ") + c.said), std::string::npos) << Log();
+        EXPECT_EQ(std::count(word.calls.begin(), word.calls.end(), "Show"), 0) << c.lines.back();
+        EXPECT_EQ(UnitSettings.UnitSystem, 0);
+    }
+    platform::InstallWordProcessor(nullptr);
 }
 
 // `qel MACRO.VUV`: the program without a display makes the plot and saves it with the

@@ -2,6 +2,7 @@
 // order, the log, the first error ending the run, and the commands' effects on the
 // model, the settings, the tables and the files they write.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <sys/stat.h>
 #include <cmath>
 #include <filesystem>
@@ -149,7 +150,7 @@ TEST_F(MacroRunTest, TheFirstErrorEndsTheRunAndIsLoggedAfterTheLineInItsOwnWords
         {{"STOPCRIT IT=1.5"}, {"*** Error *** '1.5' is not a valid integer value."}},
         {{"NEWPLOT X Y"}, {"NEWXYPlot   X=Y", "*** Error *** Can not plot because Parametric table does not exist."}},
         // No word processor on this platform: its commands stop the run.
-        {{"WORD.FILENEW"}, {"WORD object was not created.", "*** Error *** WORD object was not created."}},
+        {{"WORD.FILENEW"}, {"*** Error *** WORD object was not created."}},
         {{"SAVE out.txt"},
          {"Saving out.txt", "*** Error *** Reading and writing documents is not available in this program yet: SAVE out.txt"}},
     };
@@ -464,46 +465,52 @@ TEST_F(MacroRunTest, AlterValFillsAColumnByStepLinearlyOrByFactor) {
     EXPECT_EQ(LogBody(), (std::vector<std::string>{"Altering values for T  First=42  ",
                                                    "*** Error *** The ALTERVAL command needs LAST, INC or MULT with its "
                                                    "value: ALTERVAL T FIRST=42"}));
-    // A variable that is no column: logged, and the run goes on.
+    // A variable that is no column: the line is refused, as Solve Table would run on
+    // values it did not set.
     const TMacroOutcome outcome = Run({"ALTERVAL Y FIRST=1 INC=1", "UNITS F"});
-    EXPECT_FALSE(outcome.stopped);
-    EXPECT_TRUE(outcome.problemsLogged);
-    EXPECT_EQ(LogBody()[0], "Variable Y is not in the Parametric table. ALTERVAL Y FIRST=1 INC=1");
-    EXPECT_EQ(UnitSettings.UnitSystem, 1);
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(LogBody()[0], "*** Error *** Variable Y is not in the Parametric table. ALTERVAL Y FIRST=1 INC=1");
+    EXPECT_EQ(UnitSettings.UnitSystem, 0);
 }
 
 // A range of rows beyond the table's is cut to them before anything is set: the
 // rows inside get the values they would have had, counting from the range's start,
 // and a range up to the largest whole number ends at once.
-TEST_F(MacroRunTest, AlterValRangesBeyondTheTableAreCutToItsRows) {
+// Rows inside the table are set; a range that reaches beyond its rows, or ends before
+// it begins, is refused before any cell changes: cut to the table's rows, the series
+// would end at other values than the line gave.
+TEST_F(MacroRunTest, AlterValRangesBeyondTheTableAreRefusedNotCut) {
     Run({"NEWTABLE 5 T X"});
     ASSERT_NE(TableFormOf(ParametricTableKind), nullptr);
-    // The line from (-2^31, 1) to (2^31 - 1, 5) at row r.
-    const auto wide = [](int32_t r) { return 1 + (r + 2147483648.0L) * 4 / 4294967295.0L; };
     struct Case {
         const char* line;
-        std::vector<Extended> column;  // rows 1..5 after the line
+        std::vector<Extended> column;  // rows 1..5 after the line; empty: refused
     };
     const Case cases[] = {
-        {"ALTERVAL T ROWS 1..2147483647 FIRST=1 INC=1", {1, 2, 3, 4, 5}},
-        {"ALTERVAL T ROWS -2147483648..2147483647 FIRST=1 LAST=5", {wide(1), wide(2), wide(3), wide(4), wide(5)}},
-        {"ALTERVAL T ROWS 1..2000000000 FIRST=0 INC=10", {0, 10, 20, 30, 40}},
-        {"ALTERVAL T ROWS -3..2 FIRST=1 INC=1", {5, 6, 20, 30, 40}},
-        {"ALTERVAL T ROWS -1..3 FIRST 1 MULT 2", {4, 8, 16, 30, 40}},
-        {"ALTERVAL T ROWS 3..3 FIRST=2 LAST=9", {4, 8, 2, 30, 40}},
-        {"ALTERVAL T ROWS 4..2 FIRST=7 INC=1", {4, 8, 2, 30, 40}},
-        {"ALTERVAL T ROWS 9..12 FIRST=7 INC=1", {4, 8, 2, 30, 40}},
-        {"ALTERVAL T ROWS -2147483648..-1 FIRST=7 INC=1", {4, 8, 2, 30, 40}},
+        {"ALTERVAL T ROWS 1..5 FIRST=1 INC=1", {1, 2, 3, 4, 5}},
+        {"ALTERVAL T ROWS 2..3 FIRST 1 MULT 2", {1, 1, 2, 4, 5}},
+        {"ALTERVAL T ROWS 3..3 FIRST=2 LAST=9", {1, 1, 2, 4, 5}},
+        {"ALTERVAL T ROWS 1..2147483647 FIRST=1 INC=1", {}},
+        {"ALTERVAL T ROWS -2147483648..2147483647 FIRST=1 LAST=5", {}},
+        {"ALTERVAL T ROWS -3..2 FIRST=1 INC=1", {}},
+        {"ALTERVAL T ROWS 0..5 FIRST=1 INC=1", {}},
+        {"ALTERVAL T ROWS 1..6 FIRST=1 INC=1", {}},
+        {"ALTERVAL T ROWS 4..2 FIRST=7 INC=1", {}},
+        {"ALTERVAL T ROWS 9..12 FIRST=7 INC=1", {}},
     };
+    std::vector<Extended> now;
     for (const Case& c : cases) {
-        const TMacroOutcome outcome = Run({c.line});
-        EXPECT_FALSE(outcome.stopped) << outcome.errorText;
-        for (int32_t r = 1; r <= 5; ++r) {
-            const Extended expected = c.column[static_cast<std::size_t>(r - 1)];
-            EXPECT_NEAR(static_cast<double>(Cell(ParametricTableKind, r, 1)), static_cast<double>(expected),
-                        1E-12 * std::fabs(static_cast<double>(expected)))
-                << c.line << " row " << r;
+        const TMacroOutcome outcome = Run({c.line, "UNITS F"});
+        EXPECT_EQ(outcome.stopped, c.column.empty()) << c.line << ": " << outcome.errorText;
+        if (c.column.empty()) {
+            EXPECT_NE(outcome.errorText.find("The Parametric table has rows 1 to 5, not rows"), std::string::npos)
+                << c.line << ": " << outcome.errorText;
+            EXPECT_EQ(UnitSettings.UnitSystem, 0) << c.line;
+        } else {
+            now = c.column;
+            UnitSettings.UnitSystem = 0;
         }
+        for (int32_t r = 1; r <= 5; ++r) EXPECT_EQ(Cell(ParametricTableKind, r, 1), now[static_cast<std::size_t>(r - 1)]) << c.line << " row " << r;
     }
 }
 
@@ -539,6 +546,35 @@ TEST_F(MacroRunTest, SolveTableSolvesTheRunsNamed) {
                                           " 3.00000E+0000\t 6.00000E+0000\r\n");
 }
 
+// Runs the table has not are refused: no run is solved (cut to the table's runs,
+// "7..9" on three runs solved run 3 and passed for the runs named), the lines after it
+// do not run, and the log says which runs the table has.
+TEST_F(MacroRunTest, SolveTableRefusesRunsTheTableHasNot) {
+    HeadlessFileWindows windows;
+    MacroDocumentFiles documents(windows);
+    host_->SetDocuments(&documents);
+    WriteModel("double.txt", "x = 2*y\n");
+    struct Case {
+        const char* line;
+        const char* asked;
+    };
+    const Case cases[] = {
+        {"SOLVETABLE RUNS 7..9", "runs 7 to 9"}, {"SOLVETABLE 0..2", "runs 0 to 2"}, {"SOLVETABLE 3..2", "runs 3 to 2"},
+        {"SOLVETABLE 4", "runs 4 to 3"},          {"SOLVETABLE 2 5", "runs 2 to 5"}, {"SOLVETABLE ROWS 4..4", "run 4"},
+    };
+    for (const Case& c : cases) {
+        const TMacroOutcome outcome =
+            Run({"OPEN " + Path("double.txt"), "NEWTABLE 3 Y X", "ALTERVAL Y FIRST=1 INC=1", c.line, "UNITS F"});
+        EXPECT_TRUE(outcome.stopped) << c.line;
+        const std::string said = std::string("The Parametric table has runs 1 to 3, not ") + c.asked +
+                                 "; nothing was done: " + c.line;
+        EXPECT_EQ(outcome.errorText, said);
+        EXPECT_EQ(LogBody().back(), "*** Error *** " + said);
+        for (int32_t r = 1; r <= 3; ++r) EXPECT_EQ(Cell(ParametricTableKind, r, 2), BlankValue) << c.line << " run " << r;
+        EXPECT_EQ(UnitSettings.UnitSystem, 0) << c.line;
+    }
+}
+
 // The Min/Max Table and Uncertainty Propagation Table commands leave their mode set
 // after a good run (the table goes on showing their results); SOLVETABLE is Solve
 // Table all the same: each run solved, no optimisation, no propagation.
@@ -565,29 +601,47 @@ TEST_F(MacroRunTest, SolveTableSolvesWhateverTableCommandRanBefore) {
     }
 }
 
-TEST_F(MacroRunTest, CellCommandsSetOneCellOrReportWhyNot) {
+// A cell line sets its cell; a cell the table has not, or a value that is no number,
+// refuses the line: the run stops there with the reason and the line, and the cell
+// keeps its value.
+TEST_F(MacroRunTest, CellCommandsSetOneCellOrRefuseTheLine) {
     struct Case {
         const char* line;
         const char* logged;  // what the log holds for the line
+        bool refused;
     };
     const Case cases[] = {
-        {"PARAMETRIC[3,2]=5", "PARAMETRIC[3,2]=5"},
-        {"Parametric[4,1] = 2.5", "Parametric[4,1] = 2.5"},
-        {"PARAMETRIC[6,1]=1", "Row 6 is outside the range of the Parametric table."},
-        {"PARAMETRIC[2,3]=1", "Row 3 is outside the range of the Parametric table."},
-        {"PARAMETRIC[2,1]=abc", "A non-numeric value was encountered in row 2, column 1 of the Parametric table."},
+        {"PARAMETRIC[3,2]=5", "PARAMETRIC[3,2]=5", false},
+        {"Parametric[4,1] = 2.5", "Parametric[4,1] = 2.5", false},
+        {"PARAMETRIC[6,1]=1", "*** Error *** The Parametric table has rows 1 to 5, not row 6; nothing was done: PARAMETRIC[6,1]=1", true},
+        {"PARAMETRIC[2,3]=1", "*** Error *** The Parametric table has columns 1 to 2, not column 3; nothing was done: PARAMETRIC[2,3]=1", true},
+        {"PARAMETRIC[0,1]=1", "*** Error *** The Parametric table has rows 1 to 5, not row 0; nothing was done: PARAMETRIC[0,1]=1", true},
+        {"PARAMETRIC[4,1]=abc", "*** Error *** A non-numeric value was encountered in row 4, column 1 of the Parametric table.  PARAMETRIC[4,1]=abc", true},
     };
     Run({"NEWTABLE 5 A B"});
     for (const Case& c : cases) {
-        const TMacroOutcome outcome = Run({c.line});
-        EXPECT_FALSE(outcome.stopped) << c.line;
-        EXPECT_EQ(LogBody(), (std::vector<std::string>{c.logged})) << c.line;
+        const TMacroOutcome outcome = Run({c.line, "UNITS F"});
+        EXPECT_EQ(outcome.stopped, c.refused) << c.line;
+        EXPECT_EQ(LogBody().front(), c.logged) << c.line;
+        EXPECT_EQ(UnitSettings.UnitSystem, c.refused ? 0 : 1) << c.line;
+        UnitSettings.UnitSystem = 0;
     }
     EXPECT_EQ(Cell(ParametricTableKind, 3, 2), 5);
     EXPECT_EQ(Cell(ParametricTableKind, 4, 1), 2.5L);
-    EXPECT_EQ(Cell(ParametricTableKind, 2, 1), BlankValue);
     // Subscripts that are no whole numbers leave the line unrecognised.
     EXPECT_TRUE(Run({"PARAMETRIC[a,1]=1"}).stopped);
+}
+
+// The reported case: a value that is no number in a Lookup cell stops the run before
+// SAVELOOK, which would have written the table over a good file.
+TEST_F(MacroRunTest, ARefusedLookupCellStopsTheRunBeforeTheSaveAfterIt) {
+    std::ofstream(Path("good.csv"), std::ios::binary) << "1,2\r\n3,4\r\n";
+    const TMacroOutcome outcome = Run({"NEWLOOK ROWS 1 COLS 1", "LOOKUP[1,1]=abc", "SAVELOOK " + Path("good.csv")});
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(ReadFile(Path("good.csv")), "1,2\r\n3,4\r\n");
+    EXPECT_EQ(LogBody(), (std::vector<std::string>{"New Lookup Table with 1 rows and 1 columns.",
+                                                   "*** Error *** A non-numeric value was encountered in row 1, column 1 of "
+                                                   "the Lookup table.  LOOKUP[1,1]=abc"}));
 }
 
 // A cell of a table that does not exist stops the run: the lines after it would work
@@ -862,6 +916,73 @@ TEST_F(MacroRunTest, CopyPutsTheNamedRangeOfATableOnTheClipboard) {
     EXPECT_EQ(*platform_.clipboard, "bb");
 }
 
+// A range the table or the text has not, or a table or solution that is not there,
+// refuses the line: the clipboard keeps what it held (cut to the table's cells, the
+// copy would pass for the range named), and the lines after it do not run.
+TEST_F(MacroRunTest, CopyRefusesRangesAndThingsThatAreNotThere) {
+    Run({"COPY LOOKUPTABLE"});
+    EXPECT_EQ(LogBody(), (std::vector<std::string>{"*** Error *** There is no Lookup table to copy: COPY LOOKUPTABLE"}));
+    Run({"COPY SolutionWindow"});
+    EXPECT_EQ(LogBody(), (std::vector<std::string>{"*** Error *** There is no solution to copy: COPY SolutionWindow"}));
+    std::vector<std::string> lines = {"NEWLOOK ROWS 3 COLS 2"};
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 2; ++c) lines.push_back("LOOKUP[" + std::to_string(r) + "," + std::to_string(c) + "]=" + std::to_string(10 * r + c));
+    ASSERT_FALSE(Run(lines).stopped);
+    editor_.SetText("a = 1\r\nbb = 2\r\n");
+    struct Case {
+        const char* line;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"COPY LookupTable R1 C1:R3 C3", "The Lookup table has columns 1 to 2, not columns 1 to 3"},
+        {"COPY LookupTable R2 C1:R4 C2", "The Lookup table has rows 1 to 3, not rows 2 to 4"},
+        {"COPY LookupTable R0 C1:R2 C2", "The Lookup table has rows 1 to 3, not rows 0 to 2"},
+        {"COPY LookupTable C3", "The Lookup table has columns 1 to 2, not columns 3 to 2"},
+        {"COPY LookupTable R3 C1:R2 C2", "The Lookup table has rows 1 to 3, not rows 3 to 2"},
+        {"COPY PARAMETRICTABLE", "There is no Parametric table to copy"},
+        {"COPY Equations L3 C1", "The COPY command needs a range the Equations text has"},
+        {"COPY Equations L1 C1:L9 C1", "The COPY command needs a range the Equations text has"},
+        {"COPY Equations L2 Cx", "The COPY command needs a range the Equations text has"},
+        {"COPY Equations 5:99", "The COPY command needs a range the Equations text has"},
+    };
+    for (const Case& c : cases) {
+        platform_.clipboard = "kept";
+        const TMacroOutcome outcome = Run({c.line, "UNITS F"});
+        EXPECT_TRUE(outcome.stopped) << c.line;
+        EXPECT_EQ(outcome.errorText.rfind(c.said, 0), 0u) << c.line << ": " << outcome.errorText;
+        EXPECT_NE(outcome.errorText.find(c.line), std::string::npos) << outcome.errorText;
+        EXPECT_EQ(platform_.clipboard, std::optional<std::string>("kept")) << c.line;
+        EXPECT_EQ(UnitSettings.UnitSystem, 0) << c.line;
+    }
+    ASSERT_FALSE(Run({"COPY LookupTable R2 C2:R3 C2", "COPY Equations 8:9"}).stopped);
+    EXPECT_EQ(platform_.clipboard, std::optional<std::string>("bb"));
+}
+
+// What VARINFO would cut or leave unset is refused: a name or units longer than 30
+// characters (cut, they would name another variable or unit), an item without its
+// value, a display format it does not know.
+TEST_F(MacroRunTest, VarInfoRefusesWhatItWouldCutOrPassOver) {
+    const std::string longName(31, 'p');
+    const std::string longUnits(31, 'u');
+    const std::string lines[] = {
+        "VARINFO " + longName + " GUESS=3",
+        "VARINFO T GUESS=3 UNITS='" + longUnits + "'",
+        "VARINFO T GUESS=3 LOWER",
+        "VARINFO T GUESS=3 DISPLAY=X7",
+        "VARINFO T GUESS=3 DISPLAY=F12",
+        "DEFVARINFO T UPPER",
+        "NEWTABLE 2 T " + longName,
+    };
+    for (const std::string& line : lines) {
+        const TMacroOutcome outcome = Run({line, "UNITS F"});
+        EXPECT_TRUE(outcome.stopped) << line;
+        EXPECT_NE(LogBody().back().rfind("*** Error *** ", 0), std::string::npos) << line;
+        EXPECT_EQ(UnitSettings.UnitSystem, 0) << line;
+    }
+    EXPECT_EQ(Var(longName.substr(0, 30)), nullptr);
+    EXPECT_EQ(TableFormOf(ParametricTableKind), nullptr);
+}
+
 TEST_F(MacroRunTest, VarInfoSetsGuessBoundsFormatAndUnits) {
     Run({"VARINFO Pressure GUESS=3 LOWER=0 UPPER=INF DISPLAY=F2 UNITS='kPa'", "VARIABLES T 7", "DEFVARINFO q LOWER -INF DISPLAY E3 UNITS 'W'"});
     const TVariableRecord* p = Var("Pressure");
@@ -890,7 +1011,7 @@ TEST_F(MacroRunTest, AnAutomaticFormatKeepsTheRecordedDigits) {
         const char* format;
         int kind;
         int digits;
-    } cases[] = {{"A5", 3, 5}, {"A", 3, 3}, {"X7", 3, 3}, {"F4", 1, 4}};
+    } cases[] = {{"A5", 3, 5}, {"A", 3, 3}, {"F4", 1, 4}, {"H", 2, 4}};
     for (const auto& c : cases) {
         Run({std::string("VARINFO Pressure GUESS=3 DISPLAY=") + c.format});
         const TVariableRecord* p = Var("Pressure");
@@ -911,9 +1032,9 @@ TEST_F(MacroRunTest, TheMacroWindowStopsAtAReportedProblemAndShowsItAndQuitDoesN
     EXPECT_EQ(MacroExecuting, 1);
     EXPECT_EQ(UnitSettings.UnitSystem, 0);
     ASSERT_EQ(platform_.shownBoxes.size(), 1u);
-    EXPECT_EQ(platform_.shownBoxes[0].text, "Row 9 is outside the range of the Parametric table.");
-    EXPECT_NE(ReadFile(Path("QELMacro.log")).find("\r\nQuitting\r\n*** Error *** Row 9 is outside the range of the Parametric table.\r\n"),
-              std::string::npos);
+    const std::string said = "The Parametric table has rows 1 to 2, not row 9; nothing was done: PARAMETRIC[9,1]=1";
+    EXPECT_EQ(platform_.shownBoxes[0].text, said);
+    EXPECT_NE(ReadFile(Path("QELMacro.log")).find("\r\nQuitting\r\n*** Error *** " + said + "\r\n"), std::string::npos);
 }
 
 TEST_F(MacroRunTest, AParameterNumberThatIsNoWholeNumberAndAMissingFileEndTheRunWithAStopLine) {
@@ -1153,6 +1274,37 @@ TEST_F(MacroDocumentTest, EveryTableWriterRefusesWhatItsReaderWouldNotTakeAndNam
         EXPECT_EQ(Cell(LookupTableKind, 32000, 1), 1.25L) << what;
     }
     EXPECT_TRUE(platform_.shownBoxes.empty()) << LastBox();
+}
+
+// SAVE writes the form its name asks for; a form that leaves out the tables, plots or
+// diagram the document holds says so in the log, naming the document that keeps
+// them, and the run goes on with its status telling of it. (The file is written: a
+// recorded Save As of the equations text replays.)
+TEST_F(MacroDocumentTest, ASaveInATextFormSaysWhatItLeavesOut) {
+    Solve("x = 2*y\r\n");
+    TMacroOutcome outcome = Run({"SAVE " + Path("bare.txt")});
+    EXPECT_FALSE(outcome.stopped) << outcome.errorText;
+    EXPECT_FALSE(outcome.problemsLogged);
+    CreatePlotWindows(Preferences);
+    outcome = Run({"NEWTABLE 3 Y X", "ALTERVAL Y FIRST=1 INC=1", "SOLVETABLE", "NEWPLOT X Y Y X", "SAVE " + Path("m.txt"),
+                   "SAVE " + Path("m.XPT"), "SAVE " + Path("m.LIB"), "SAVE " + Path("m.QEL"), "UNITS F"});
+    EXPECT_FALSE(outcome.stopped) << outcome.errorText;
+    EXPECT_TRUE(outcome.problemsLogged);
+    EXPECT_EQ(UnitSettings.UnitSystem, 1);
+    const std::vector<std::string> log = LogBody();
+    const auto after = [&](const std::string& line) {
+        const auto at = std::find(log.begin(), log.end(), line);
+        return at == log.end() || at + 1 == log.end() ? std::string() : *(at + 1);
+    };
+    EXPECT_EQ(after("Saving " + Path("m.txt")), Path("m.txt") + " keeps the equations, not the Parametric table and its results "
+                                                               "and plots: saving it as the document " + Path("m.QEL") + " keeps them.");
+    EXPECT_EQ(after("Saving " + Path("m.XPT")), Path("m.XPT") + " keeps the equations and tables, not the plots: saving it as the "
+                                                               "document " + Path("m.QEL") + " keeps them.");
+    EXPECT_NE(after("Saving " + Path("m.LIB")).find("not the Parametric table and its results and plots"), std::string::npos);
+    EXPECT_EQ(after("Saving " + Path("m.QEL")), "Setting the Unit System to F");
+    // The text file holds the equations as written.
+    EXPECT_NE(ReadFile(Path("m.txt")).find("x = 2*y"), std::string::npos);
+    DisposeAllPlotWindows();
 }
 
 // A box the document code shows on success (here: the document comes from a newer

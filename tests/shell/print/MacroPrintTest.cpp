@@ -67,6 +67,27 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
+    // A Lookup table of x 1, 2, 3 and y 10, 20, 30, and a line of it in plot window 2
+    // drawn before y changed (its points all 0); the model x = 1 solved.
+    TPlotCurve LineDrawnBeforeTheTableChanged() {
+        Solve("x = 1");
+        CreatePlotWindows(Preferences);
+        TTableForm* table = KeepTableForm(CreateLookupTable(3, 2));
+        for (int32_t r = 1; r <= 3; ++r) {
+            table->SetmyCell(LookupTableKind, r, 1, r, 1);
+            table->SetmyCell(LookupTableKind, r, 2, 10 * r, 1);
+        }
+        TPlotCurve c;
+        c.PointCount = 3;
+        c.XData = {1, 2, 3};
+        c.YData = {0, 0, 0};
+        c.AxisMax = {3, 30};
+        c.TableKind = LookupTableKind;
+        c.Source = {1, 2};
+        c.FirstRow = 1;
+        c.LastRow = 3;
+        return c;
+    }
     std::string PrintedText() const {
         std::string all;
         for (const test::PrintedText& t : printers_.texts) all += t.Text + "\n";
@@ -167,10 +188,19 @@ TEST_F(MacroPrintTest, APlotWindowPrintsWhenItHoldsAPlot) {
     w.Curves = {c};
     w.NewText("Head against flow", 0, 0, 0, 10, 0, 0, 0);
     Solve("x = 1");
-    const std::string log = Run("PRINT PLOT2 PLOT 5");
+    const std::string log = Run("PRINT PLOT2");
     EXPECT_EQ(ErrorCode, 0) << MessageText;
     EXPECT_EQ(log, "Printing  PLOT2  to " + folder_ + "/pump.pdf\r\n");
     EXPECT_NE(PrintedText().find("Head against flow"), std::string::npos) << PrintedText();
+    // A window without a plot would print nothing in its place: the line is refused
+    // before anything prints.
+    printers_.opened.clear();
+    printers_.texts.clear();
+    Run("PRINT PLOT2 PLOT 5");
+    EXPECT_EQ(ErrorCode, ErrComposedText);
+    EXPECT_EQ(MessageText, "Plot Window 5 does not currently exist.");
+    EXPECT_EQ(MessageParams[1], "5");
+    EXPECT_TRUE(printers_.opened.empty());
 }
 
 // A plot number that names no plot window stops the command before anything prints.
@@ -212,28 +242,29 @@ TEST_F(MacroPrintTest, TheFormattedEquationsAndTheDiagramPrintInFull) {
 }
 
 TEST_F(MacroPrintTest, APlotFollowingItsTableIsBroughtUpToDateBeforeItPrints) {
-    Solve("x = 1");
-    CreatePlotWindows(Preferences);
-    TTableForm* table = KeepTableForm(CreateLookupTable(3, 2));
-    for (int32_t r = 1; r <= 3; ++r) {
-        table->SetmyCell(LookupTableKind, r, 1, r, 1);
-        table->SetmyCell(LookupTableKind, r, 2, 10 * r, 1);
-    }
-    TPlotCurve c;
-    c.PointCount = 3;
-    c.XData = {1, 2, 3};
-    c.YData = {0, 0, 0};  // from before the table changed
-    c.AxisMax = {3, 30};
-    c.TableKind = LookupTableKind;
-    c.Source = {1, 2};
-    c.FirstRow = 1;
-    c.LastRow = 3;
+    TPlotCurve c = LineDrawnBeforeTheTableChanged();
     c.AutoUpdate = 1;
     PlotWindow(2)->Curves = {c};
     Run("PRINT PLOT2");
     EXPECT_EQ(ErrorCode, 0) << MessageText;
     const std::vector<Extended> now{10, 20, 30};
     EXPECT_EQ(PlotWindow(2)->Curves[0].YData, now);
+    FreeTableForms();
+}
+
+// A line that does not follow its table, drawn before the table changed, is printed
+// as it is with the note that says it no longer shows the table's values; once it
+// shows them again, the page has no note.
+TEST_F(MacroPrintTest, APlotLineThatNoLongerShowsItsTableIsMarkedOnThePage) {
+    PlotWindow(2)->Curves = {LineDrawnBeforeTheTableChanged()};
+    Run("PRINT PLOT2");
+    EXPECT_EQ(ErrorCode, 0) << MessageText;
+    EXPECT_NE(PrintedText().find("Not updated: Line 1 shows other values than the tables hold now."), std::string::npos)
+        << PrintedText();
+    printers_.texts.clear();
+    PlotWindow(2)->Curves[0].YData = {10, 20, 30};
+    Run("PRINT PLOT2");
+    EXPECT_EQ(PrintedText().find("Not updated"), std::string::npos) << PrintedText();
     FreeTableForms();
 }
 
@@ -247,14 +278,25 @@ TEST_F(MacroPrintTest, TheIntegralTableIsNamedWhenThereIsNone) {
 
 TEST_F(MacroPrintTest, PrintSetupChoosesThePrinterOrientationAndCopies) {
     printers_.names = {"Office Laser", "Lab"};
-    MacroPrintSetupCommand("PRINTSETUP  PRINTER='office laser ON lpt1:'  ORIENTATION=LANDSCAPE  COPIES=3");
+    TMacroRun run(*host_, false, "batch.vuv");
+    ASSERT_TRUE(run.OpenLog(log_));
+    MacroPrintSetupCommand(run, "PRINTSETUP  PRINTER='office laser ON lpt1:'  ORIENTATION=LANDSCAPE  COPIES=3");
     EXPECT_EQ(printers_.current, "Office Laser");
     EXPECT_TRUE(printers_.landscape);
     EXPECT_EQ(printers_.copies, 3);
-    // A name not in the list: the default printer; PORTRAIT.
-    MacroPrintSetupCommand("PRINTSETUP PRINTER='Nowhere' ORIENTATION PORTRAIT");
+    EXPECT_FALSE(run.problemsLogged);
+    // A name not in the list: the default printer, and the log says so; PORTRAIT.
+    MacroPrintSetupCommand(run, "PRINTSETUP PRINTER='Nowhere' ORIENTATION PORTRAIT");
     EXPECT_EQ(printers_.current, "");
     EXPECT_FALSE(printers_.landscape);
+    EXPECT_TRUE(run.problemsLogged);
+    EXPECT_EQ(MessageText, "There is no printer named 'Nowhere': the default printer is used.");
+    // No copies at all is refused, and the copies stay.
+    ErrorCode = 0;
+    MacroPrintSetupCommand(run, "PRINTSETUP COPIES=0");
+    EXPECT_EQ(ErrorCode, ErrMacroUnknownWord);
+    EXPECT_EQ(printers_.copies, 3);
+    ErrorCode = 0;
     EXPECT_EQ(PrintSetupMacroLine("Lab", true, 0), "PRINTSETUP  PRINTER='Lab'  ORIENTATION=LANDSCAPE  COPIES=1");
 }
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,6 +21,8 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include "core/errors/MessageIds.h"
+#include "core/errors/MessageTable.h"
 #include "core/libraries/LibraryLoader.h"
 #include "platform/SystemOpener.h"
 #include "platform/qt/QtPlatform.h"
@@ -368,6 +371,39 @@ TEST_F(HelpUiTest, FOneInAQuestionBoxOpensThePageOfTheWindowThatAsked) {
     // A name asked for by the Solution window's control, and by nothing.
     EXPECT_EQ(helpIn([inside] { QInputDialog(inside).exec(); }), std::vector<std::string>{"solution.html"});
     EXPECT_EQ(helpIn([] { QInputDialog().exec(); }), std::vector<std::string>{"index.html"});
+}
+
+// The box of a message with which a model does not solve says that F1 tells what to
+// try, and F1 opens that message's row of the page on a model that does not solve,
+// whatever window asked; any other message's box opens the asking window's page.
+TEST_F(HelpUiTest, FOneInTheBoxOfAModelThatDoesNotSolveOpensTheMessagesRow) {
+    Frame().ShowChildWindow(wkSolution);
+    const auto helpIn = [](int32_t id, const std::string& note, QString& shownNote) {
+        HelpPageRecorder help;
+        QTimer::singleShot(0, [&shownNote] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            shownNote = box->informativeText();
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_F1);
+            box->close();
+        });
+        platform::MessageBoxRequest request;
+        request.text = "The message";
+        request.messageId = id;
+        request.helpNote = note;
+        platform::QtPlatform().ShowMessageBox(request);
+        return help.pages;
+    };
+    QString shown;
+    EXPECT_EQ(helpIn(ErrSingularEquation, FindMessage(MsgNotSolvingHelpNote), shown),
+              std::vector<std::string>{"not-solving.html#msg-55"});
+    EXPECT_EQ(shown.toStdString(), FindMessage(MsgNotSolvingHelpNote));
+    EXPECT_EQ(helpIn(MsgShowDebugQuestion, "", shown), std::vector<std::string>{"not-solving.html#msg-47"});
+    // Another message: the page of the window that asked, not this one.
+    const std::vector<std::string> other = helpIn(ErrSyntax, "", shown);
+    ASSERT_EQ(other.size(), 1u);
+    EXPECT_EQ(other[0].find("not-solving"), std::string::npos) << other[0];
+    EXPECT_TRUE(shown.isEmpty());
 }
 
 }  // namespace

@@ -183,6 +183,9 @@ TEST_F(BuiltinMathTest, OneArgumentFamilyValues) {
     struct Case { int32_t sub; Extended x, expected, tolerance; };
     const Case cases[] = {
         {SubRound, 2.6L, 3, 0}, {SubRound, -2.6L, -3, 0}, {SubRound, 2.4L, 2, 0},
+        // Halfway between two whole numbers: the even one, as the help says.
+        {SubRound, 2.5L, 2, 0}, {SubRound, 3.5L, 4, 0}, {SubRound, -2.5L, -2, 0}, {SubRound, 0.5L, 0, 0},
+        {SubRound, -3.5L, -4, 0},
         {SubTrunc, 2.9L, 2, 0}, {SubTrunc, -2.9L, -2, 0}, {SubTrunc, 0.5L, 0, 0},
         // Beyond the 64-bit integers every extended value is whole already.
         {SubTrunc, 1E30L, 1E30L, 0}, {SubTrunc, -1E30L, -1E30L, 0},

@@ -182,17 +182,20 @@ TEST_F(InterpreterTest, EqualsScalesTheResidualByTheRightSide) {
 // the residual is measured against that millionth of the terms, not against the side.
 // Without sums nothing changes.
 TEST_F(InterpreterTest, ASideSmallAgainstTheTermsIsMeasuredAgainstThem) {
-    const Extended justAboveHalf = 0.5L + std::ldexp(1.0L, -30);
     struct Case { const char* what; const char* code; Extended y, x, scale; };
     const Case cases[] = {
-        // Y = X - 0.5 near the root at 0: both sides of order 1E-9, the terms 0.5.
-        {"both sides near 0", "v1 v2 c0.5 - =", std::ldexp(1.0L, -31), justAboveHalf, 1E-6L * 0.5L},
+        // Y = X - 0.5 near the root at 0: both sides of order 1E-12, far below what the
+        // rounding of the terms (0.5) leaves, which sets the scale: 1E-10 of them.
+        {"both sides near 0", "v1 v2 c0.5 - =", std::ldexp(1.0L, -41), 0.5L + std::ldexp(1.0L, -40), 1E-10L * 0.5L},
+        // Sides of 1E-9 against terms of 0.5 are well above that rounding: the side.
+        {"a small side above the rounding", "v1 v2 c0.5 - =", std::ldexp(1.0L, -31), 0.5L + std::ldexp(1.0L, -30),
+         std::ldexp(1.0L, -30)},
         {"right side large against the terms", "v1 v2 c0.5 - =", 0.1L, 0.75L, 0.25L},
         // Y^3 = 1E-10 has no sum: its small right side is no rounding, the residual
         // stays relative to it, and Y = 2E-9 does not pass.
         {"no sum: relative to the side", "v1 v1 * v1 * c1e-10 =", 2E-9L, 0, 1E-10L},
-        // X - 0.5 = 1E-9 with X = 1.5 is far from solved, measured against the terms.
-        {"left side large, right side small", "v2 c0.5 - c1e-9 =", 0, 1.5L, 1E-6L},
+        // X - 0.5 = 1E-12 with X = 1.5 is far from solved: against 1E-10 of the terms.
+        {"left side large, right side small", "v2 c0.5 - c1e-12 =", 0, 1.5L, 1E-10L},
     };
     for (const Case& c : cases) {
         DestroyModelStore();

@@ -18,6 +18,7 @@
 #include "core/settings/Settings.h"
 #include "core/compiler/StatementCompiler.h"
 #include "core/model/VariableTable.h"
+#include "support/RecordingSolveObserver.h"
 #include "support/ScriptedProgressWindow.h"
 #include "shell/MainWindowState.h"
 #include "solver/newton/BlockSolver.h"
@@ -561,17 +562,28 @@ TEST_F(IntegralsTest, BlocksOfTheVariableAreSolvedTwiceAtTheLowerLimitAndLaterBl
     TEquationRecord* integrand = Eq("@y c3 @t * =");
     Eq("@F [ @y ]t:0:0.5:0.25 =");
     TEquationRecord* after = Eq("@G c2 @F * =");
-    LogEvaluations("t");
-    Solve();
+    // Each block's solves, by the value of t when they start.
+    struct TBlockStarts : test::RecordingSolveObserver {
+        const TModuleRecord* module = nullptr;
+        int32_t t = 0;
+        std::map<int32_t, std::map<double, int>> starts;
+        void Progress(const TSolveProgress& p) override {
+            if (p.Event == TSolveEvent::BlockStarted)
+                ++starts[p.Block][static_cast<double>(module->Variables[static_cast<std::size_t>(t)]->Value)];
+        }
+    } observer;
+    observer.module = m_;
+    observer.t = names_.at("t");
+    ClearErrorState();
+    int32_t count = 0;
+    AssignIntegrationVariables(count);
+    ASSERT_EQ(ErrorCode, 0);
+    summary_ = SolveModel(*m_, TSolveOptions::FromSettings(), observer);
     ASSERT_EQ(ErrorCode, 0) << MessageText;
     EXPECT_NEAR(D(Value("F")), 0.375, 1e-12);  // 3 t^2 / 2 at 0.5, exact for a linear integrand
     EXPECT_NEAR(D(Value("G")), 0.75, 1e-12);
-    std::map<double, int> perPoint;
-    for (Extended t : evaluationLog.seen[integrand]) ++perPoint[D(t)];
-    const int once = perPoint[0.25];
-    ASSERT_GT(once, 0);
-    EXPECT_EQ(perPoint, (std::map<double, int>{{0, 2 * once}, {0.25, once}, {0.5, once}}));
-    EXPECT_EQ(static_cast<int>(evaluationLog.seen[after].size()), once);
+    EXPECT_EQ(observer.starts[integrand->BlockNumber], (std::map<double, int>{{0, 2}, {0.25, 1}, {0.5, 1}}));
+    EXPECT_EQ(observer.starts[after->BlockNumber], (std::map<double, int>{{0.5, 1}}));
 }
 
 TEST_F(IntegralsTest, IntegrationsThatShareBlocksAreNested) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <array>
 #include <cmath>
+#include <iomanip>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 #include "core/base/RunState.h"
@@ -81,6 +85,18 @@ protected:
     }
     // The summary of the search (the last solve the dispatcher reported).
     const TSolveSummary& Search() const { return observer_.finished.back(); }
+    // Min/Max that must end by its own test: without an error and without the
+    // question of the call limit (answered No, should it come).
+    bool OptimisedToConvergence(const std::string& text) {
+        platform_.shownBoxes.clear();
+        platform_.answers = {platform::mrNo};
+        Optimise(text);
+        EXPECT_EQ(ErrorCode, 0) << MessageText;
+        if (ErrorCode != 0 || observer_.finished.empty()) return false;
+        EXPECT_EQ(Search().Termination, TSolveTermination::Converged) << Search().FunctionCalls << " calls";
+        EXPECT_TRUE(platform_.shownBoxes.empty()) << platform_.shownBoxes.front().text;
+        return true;
+    }
 
     test::RecordingSolveObserver observer_;
 };
@@ -106,6 +122,10 @@ const TOneVariableCase kOneVariable[] = {
      0.5419261L, 5.5358104L, 5E-4L},
     {"parabolic search, can", "V = 1\r\nV = pi * r^2 * h\r\nA = 2 * pi * r^2 + 2 * pi * r * h", 0, 2, 0.1L, 2, 1,
      0.5419261L, 5.5358104L, 5E-4L},
+    // The optimum on a bound: on it, not short of it where the search stops.
+    {"golden section, on the upper bound", "f = (x - 2)^2 + 1", 0, 1, 0, 1, 0, 1, 2, 1E-6L},
+    {"parabolic search, on the upper bound", "f = (x - 2)^2 + 1", 0, 2, 0, 1, 0, 1, 2, 1E-6L},
+    {"parabolic search, on the lower bound", "f = (x + 2)^2 + 1", 0, 2, 0, 1, 0.5L, 0, 5, 1E-6L},
 };
 
 TEST_F(OptimiserTest, OneIndependentVariableFindsTheOptimum) {
@@ -276,6 +296,10 @@ TEST_F(OptimiserTest, OptimaInsideAndOnBoundsEndConvergedByBothMethods) {
     } cases[] = {
         // Inside: the bowl's centre.
         {"bowl", "f = (x - 1)^2 + 2 * (y + 0.5)^2 + 3", 0, {{"x", -5, 5, 1}, {"y", -5, 5, 1}}, {1, -0.5L}, 3},
+        // From the upper corner, and from 0 in the middle of the bounds.
+        {"bowl from its upper corner", "f = (x - 0.5)^2 + (y - 0.3)^2", 0, {{"x", 0, 1, 1}, {"y", 0, 1, 1}}, {0.5L, 0.3L},
+         0},
+        {"bowl from 0", "f = (x - 0.5)^2 + (y - 0.3)^2", 0, {{"x", -1, 1, 0}, {"y", -1, 1, 0}}, {0.5L, 0.3L}, 0},
         // The convex bowl maximised: of its four corners (81, 101, 41, 21) the one
         // its slope leads to from (1, 1) is the highest, (-5, 5): 64 + 36 + 1.
         {"bowl maximised", "f = (x - 3)^2 + (y + 1)^2 + 1", 1, {{"x", -5, 5, 1}, {"y", -5, 5, 1}}, {-5, 5}, 101},
@@ -297,12 +321,7 @@ TEST_F(OptimiserTest, OptimaInsideAndOnBoundsEndConvergedByBothMethods) {
             choice.vary = c.vary;
             choice.method = method;
             choice.maximize = c.maximize;
-            platform_.shownBoxes.clear();
-            platform_.answers = {platform::mrNo};
-            Optimise(c.text);
-            ASSERT_EQ(ErrorCode, 0) << MessageText;
-            EXPECT_EQ(Search().Termination, TSolveTermination::Converged) << Search().FunctionCalls << " calls";
-            EXPECT_TRUE(platform_.shownBoxes.empty()) << platform_.shownBoxes.front().text;
+            if (!OptimisedToConvergence(c.text)) continue;
             for (std::size_t j = 0; j < 2; ++j) {
                 const Extended v = ValueOf(c.vary[j].name);
                 EXPECT_NEAR(static_cast<double>(v), static_cast<double>(c.optimum[j]), 1E-3) << c.vary[j].name;
@@ -310,6 +329,155 @@ TEST_F(OptimiserTest, OptimaInsideAndOnBoundsEndConvergedByBothMethods) {
                 EXPECT_LE(v, c.vary[j].upper) << c.vary[j].name;
             }
             EXPECT_NEAR(static_cast<double>(ValueOf("f")), static_cast<double>(c.f), 1E-5);
+        }
+    }
+}
+
+// Generated optima of 1 to 4 variables, each inside its bounds, on its lower or upper
+// bound (one bound, or all of them: a corner) or at 0, searched from starts on the
+// lower bounds, on the upper bounds, at 0, inside and mixed, by both methods. The
+// objective is a sum of weighted squares (the variables inside coupled in pairs, which
+// keeps its centre), written on one line or through a line per variable, minimised or
+// maximised as its mirror image: its optimum is the centre, clamped into the bounds.
+struct TGeneratedOptimum {
+    std::string what, text;
+    uint8_t maximize = 0;
+    int16_t method = 1;
+    std::vector<TVary> vary;
+    std::vector<Extended> optimum;
+    std::vector<int> side;  // -1 on the lower bound, +1 on the upper, 0 inside
+    Extended f = 0;         // the objective there
+};
+
+// Values drawn to three decimals, written exactly so.
+double Rounded(double x) { return std::round(x * 1000) / 1000; }
+std::string Number(double x) {
+    std::ostringstream s;
+    s << std::fixed << std::setprecision(3) << x;
+    return s.str();
+}
+// (x - c) written as a user would.
+std::string Difference(const std::string& x, double c) {
+    return "(" + x + (c < 0 ? " + " + Number(-c) : " - " + Number(c)) + ")";
+}
+
+std::vector<TGeneratedOptimum> GenerateOptima() {
+    std::mt19937 random(20270314);
+    auto uniform = [&](double a, double b) {
+        return Rounded(a + (b - a) * static_cast<double>(random() % 1000001) / 1E6);
+    };
+    auto below = [&](int n) { return static_cast<int>(random() % static_cast<uint32_t>(n)); };
+    // Bounds that hold 0 inside or on an end (one set that does not).
+    const double bounds[][2] = {{0, 1}, {-1, 1}, {-3, 2}, {-2, 0}, {-10, 10}, {0.5, 4}};
+    // Where each variable's optimum lies: inside (also at 0), on a bound, in a corner.
+    enum Kind { Inside, Mixed, Corner, Zero };
+    std::vector<TGeneratedOptimum> out;
+    for (int n = 1; n <= 4; ++n)
+        for (Kind kind : {Inside, Mixed, Corner, Zero, Mixed})
+            for (const char* start : {"lower", "upper", "zero", "inside", "mixed"})
+                for (int16_t method : {1, 2}) {
+                    TGeneratedOptimum g;
+                    g.maximize = static_cast<uint8_t>(below(2));
+                    const double offset = below(3) == 0 ? 0 : uniform(-5, 5);
+                    const bool lines = below(2) == 1;
+                    std::string sum = Number(offset), equations;
+                    std::vector<double> centre, weight;
+                    int insideSoFar = -1;
+                    for (int j = 0; j < n; ++j) {
+                        const std::string x = "x" + std::to_string(j + 1);
+                        const auto& b = bounds[below(kind == Zero ? 5 : 6)];
+                        const double lo = b[0], hi = b[1], range = hi - lo;
+                        int side = 0;
+                        if (kind == Corner || (kind == Mixed && below(2) == 0)) side = below(2) == 0 ? -1 : 1;
+                        double c = lo + uniform(0.15, 0.85) * range;
+                        if (kind == Zero && lo < 0 && 0 < hi) c = 0;
+                        if (side < 0) c = lo - uniform(0.05, 1) * range;
+                        if (side > 0) c = hi + uniform(0.05, 1) * range;
+                        c = Rounded(c);
+                        const double w = uniform(0.5, 3);
+                        centre.push_back(c);
+                        weight.push_back(w);
+                        // The start: on a bound, at 0 (or the middle where 0 lies
+                        // outside), inside, or any of them.
+                        std::string how = start;
+                        if (how == "mixed") how = std::array<const char*, 4>{"lower", "upper", "zero", "inside"}[below(4)];
+                        double guess = lo + uniform(0.1, 0.9) * range;
+                        if (how == "lower") guess = lo;
+                        if (how == "upper") guess = hi;
+                        if (how == "zero") guess = lo <= 0 && 0 <= hi ? 0 : (lo + hi) / 2;
+                        g.vary.push_back({x, lo, hi, guess});
+                        g.side.push_back(side);
+                        g.optimum.push_back(side < 0 ? lo : side > 0 ? hi : c);
+                        const std::string term = Difference(x, c);
+                        if (lines) {
+                            equations += "d" + std::to_string(j + 1) + " = " + term + "^2\r\n";
+                            sum += " + " + Number(w) + " * d" + std::to_string(j + 1);
+                        } else {
+                            sum += " + " + Number(w) + " * " + term + "^2";
+                        }
+                        // Two variables inside coupled: the weighted squares stay
+                        // positive definite, the centre their lowest point.
+                        if (side == 0 && insideSoFar >= 0) {
+                            const double k = Rounded(0.5 * std::sqrt(w * weight[static_cast<std::size_t>(insideSoFar)]));
+                            sum += " + " + Number(k) + " * " + term + " * " +
+                                   Difference("x" + std::to_string(insideSoFar + 1), centre[static_cast<std::size_t>(insideSoFar)]);
+                            insideSoFar = -1;
+                        } else if (side == 0) {
+                            insideSoFar = j;
+                        }
+                    }
+                    g.f = offset;
+                    for (int j = 0; j < n; ++j) {
+                        const double d = static_cast<double>(g.optimum[static_cast<std::size_t>(j)]) - centre[static_cast<std::size_t>(j)];
+                        g.f += weight[static_cast<std::size_t>(j)] * d * d;
+                    }
+                    g.text = equations + "f = " + (g.maximize ? "-(" + sum + ")" : sum);
+                    if (g.maximize) g.f = -g.f;
+                    g.what = std::to_string(n) + " variables, " +
+                             std::array<const char*, 4>{"inside", "mixed", "corner", "at 0"}[kind] + ", start " + start +
+                             (method == 1 ? ", method 1" : ", method 2");
+                    g.method = method;
+                    out.push_back(std::move(g));
+                }
+    return out;
+}
+
+// Every generated optimum is found, converged, without the question of the call
+// limit: a variable on a bound to 1E-6 of it; the objective to 1E-6 of its value (the
+// variable-metric method stops on a change of 1E-7 of it); a variable inside to the
+// tolerance relative to its optimum (near 0, Tolerance x sqrt(Tolerance) x its range)
+// by the direction-set method, and by the variable-metric method as near as that
+// objective allows: (x - x*) H (x - x*) / 2 at most the objective's gap, the Hessian's
+// least eigenvalue at least 0.75 for these weights and couplings.
+TEST_F(OptimiserTest, GeneratedOptimaAreFoundFromEveryStartByBothMethods) {
+    const Extended tolerance = 1E-4L;
+    const double T = static_cast<double>(tolerance);
+    for (const TGeneratedOptimum& g : GenerateOptima()) {
+        std::string vary;
+        for (const TVary& v : g.vary)
+            vary += " " + v.name + ":" + Number(static_cast<double>(v.lower)) + ":" + Number(static_cast<double>(v.upper)) +
+                    ":" + Number(static_cast<double>(v.guess));
+        SCOPED_TRACE(g.what + "," + vary + "\n" + g.text);
+        choice = TChoice{};
+        choice.objective = "f";
+        choice.vary = g.vary;
+        choice.method = g.method;
+        choice.maximize = g.maximize;
+        choice.tolerance = tolerance;
+        choice.maxCalls = 20000;
+        if (!OptimisedToConvergence(g.text)) continue;
+        const double f = static_cast<double>(g.f);
+        const double fAccuracy = 1E-6 * (1 + std::fabs(f));
+        EXPECT_NEAR(static_cast<double>(ValueOf("f")), f, fAccuracy);
+        for (std::size_t j = 0; j < g.vary.size(); ++j) {
+            const double x = static_cast<double>(ValueOf(g.vary[j].name));
+            const double optimum = static_cast<double>(g.optimum[j]);
+            const double range = static_cast<double>(g.vary[j].upper - g.vary[j].lower);
+            double accuracy = 1E-6;
+            if (g.side[j] == 0)
+                accuracy = g.method == 1 ? 10 * std::max(T * std::fabs(optimum), T * std::sqrt(T) * range)
+                                         : std::sqrt(2 * fAccuracy / 0.75);
+            EXPECT_NEAR(x, optimum, accuracy) << g.vary[j].name << (g.side[j] == 0 ? " inside" : " on its bound");
         }
     }
 }

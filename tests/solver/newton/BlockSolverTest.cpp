@@ -195,11 +195,11 @@ TEST_F(BlockSolverTest, SatisfiedBlockStillTakesOneStepAndSmallChangesStopOnlyFr
     const Case cases[] = {
         // Already within tolerance at the guess.
         {"satisfied", [](Extended x) { return (x - 2) * 1E-9L; }, 2, 1, 2},
-        // Within tolerance at the guess 0 (5E-7, slope 1 at the derivative's point
-        // 1E-5), a little larger but still within it after the Newton step to -5E-7:
-        // a residual within tolerance is not pulled back from, the step stands.
+        // Within tolerance at the guess 0 (5E-7, slope 1 at the derivative's point),
+        // a little larger but still within it after the Newton step to -5E-7: a
+        // residual within tolerance is not pulled back from, the step stands.
         {"satisfied, growing within tolerance",
-         [](Extended x) { return x == 0 ? 5E-7L : x == 1E-5L ? 5E-7L + x : 8E-7L; }, 0, 1, -5E-7L},
+         [](Extended x) { return x == 0 ? 5E-7L : x > 0 && x <= 1E-5L ? 5E-7L + x : 8E-7L; }, 0, 1, -5E-7L},
         // A residual far above tolerance whose Newton steps are 1E-12: only the
         // change criterion can stop it, and not before iteration 4. (Its scale of 1
         // is its own: judged by its variable's size alone, a residual that a change
@@ -265,7 +265,7 @@ TEST_F(BlockSolverTest, GrowingResidualIsPulledBackFifteenTimesByTheEightTenthsR
     UseStandIn([&](TEquationRecord*) {
         const Extended v = Var(x).Value;
         if (v == 0) return Extended{1};
-        if (v == 1E-5L) return 1 + v;
+        if (v > 0 && v <= 1E-5L) return 1 + v;  // the derivative's points
         trials.push_back(v);
         return Extended{1000};
     });

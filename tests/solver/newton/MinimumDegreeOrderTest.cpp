@@ -240,7 +240,7 @@ TEST(OrderedSparseLuTest, SolvesAsADenseEliminationInAnyColumnOrder) {
         std::vector<Extended> b(n);
         for (auto& v : b) v = value(rng) * 10;
         TOrderedSparseLu lu;
-        ASSERT_TRUE(lu.Factor(Compress(a, present), order, paired, 1E-14L, 0.1L)) << trial;
+        ASSERT_TRUE(lu.Factor(Compress(a, present), order, paired, 0.1L)) << trial;
         ++solved;
         std::vector<Extended> x = b;
         lu.Solve(x);
@@ -256,24 +256,26 @@ TEST(OrderedSparseLuTest, SolvesAsADenseEliminationInAnyColumnOrder) {
     const std::vector<std::vector<Extended>> singular = {{1, 2, 3}, {0, 1, 4}, {1, 2, 3}};
     const std::vector<std::vector<char>> full(3, std::vector<char>(3, 1));
     TOrderedSparseLu lu;
-    EXPECT_FALSE(lu.Factor(Compress(singular, full), NaturalOrder(3), NaturalOrder(3), 1E-14L, 0.1L));
+    EXPECT_FALSE(lu.Factor(Compress(singular, full), NaturalOrder(3), NaturalOrder(3), 0.1L));
     EXPECT_EQ(lu.FailedStep(), 2);
 }
 
-// The pivot of a column is its paired row while that row holds at least a tenth of the
-// column's largest, else the largest: on [[1, 1], [b, 1]] with a threshold of 0.1
-// row 0 pivots for b = 5 and 9, and gives way to row 1 for b = 11.
+// The pivot of a column is its paired row while its value against its row's largest
+// is at least a tenth of the best candidate's by that measure: on [[x, 1], [1, 1]] with
+// a threshold of 0.1 row 0 pivots for x = 0.5 and 0.11 and gives way to row 1 for
+// x = 0.09; a row's units do not matter, so row 1 written a thousand times larger
+// changes nothing.
 TEST(OrderedSparseLuTest, PairedRowsPivotWithinTheThreshold) {
     struct Case {
-        Extended below;
+        Extended x, rowOneUnits;
         int32_t firstPivotRow;
-    } cases[] = {{5, 0}, {9, 0}, {11, 1}};
+    } cases[] = {{0.5L, 1, 0}, {0.11L, 1, 0}, {0.09L, 1, 1}, {0.5L, 1000, 0}, {0.09L, 1E-3L, 1}};
     for (const Case& c : cases) {
-        const std::vector<std::vector<Extended>> a = {{1, 1}, {c.below, 1}};
+        const std::vector<std::vector<Extended>> a = {{c.x, 1}, {c.rowOneUnits, c.rowOneUnits}};
         TOrderedSparseLu lu;
-        ASSERT_TRUE(lu.Factor(Compress(a, {{1, 1}, {1, 1}}), NaturalOrder(2), NaturalOrder(2), 1E-14L, 0.1L));
-        EXPECT_EQ(lu.PivotRows()[0], c.firstPivotRow) << static_cast<double>(c.below);
-        std::vector<Extended> x = {2, c.below + 1};  // x = (1, 1)
+        ASSERT_TRUE(lu.Factor(Compress(a, {{1, 1}, {1, 1}}), NaturalOrder(2), NaturalOrder(2), 0.1L));
+        EXPECT_EQ(lu.PivotRows()[0], c.firstPivotRow) << static_cast<double>(c.x);
+        std::vector<Extended> x = {c.x + 1, 2 * c.rowOneUnits};  // x = (1, 1)
         lu.Solve(x);
         EXPECT_NEAR(static_cast<double>(x[0]), 1, 1E-15);
         EXPECT_NEAR(static_cast<double>(x[1]), 1, 1E-15);

@@ -175,7 +175,10 @@ TEST_F(ResidualsTest, DifferenceStepFollowsTheValue) {
     struct Case {
         Extended value, step;
     };
-    const Case cases[] = {{0, 1E-5L}, {1E-5L, 1E-5L}, {-1E-5L, 1E-5L}, {1000, 0.01L}, {-1000, -0.01L}, {2E-5L, 2E-10L}};
+    // Relative 1E-5 of the value, down to 1E-12 of the guess size (here 1, from a guess
+    // of 0 and no bounds), below which the step is 1E-5 of that.
+    const Case cases[] = {{0, 1E-17L},      {1E-12L, 1E-17L},   {-1E-12L, 1E-17L}, {1000, 0.01L},
+                          {-1000, -0.01L},  {2E-5L, 2E-10L},    {1E-7L, 1E-12L},   {-3E-9L, -3E-14L}};
     for (const Case& c : cases) {
         Value(x) = c.value;
         e->RawResidual = c.value;

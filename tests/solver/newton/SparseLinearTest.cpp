@@ -481,6 +481,83 @@ TEST_F(SparseLinearTest, LargeSingularBlockIsReportedAsBefore) {
     EXPECT_EQ(reported[0], reported[1]);
 }
 
+// Whether a block is singular does not depend on the units of its rows and columns. A
+// regular block with rows and columns scaled by powers of ten solves to the scaled
+// solution, and the same block with its last row made the sum of its first two (but for
+// a part in 1E13, the rounding of a difference quotient) is singular, in each way a
+// block is factorised. Row by row, rows and columns may each be scaled anywhere from
+// 1E-12 to 1E12; a dense square and a fill-reducing order choose their pivots within a
+// column against the rows' sizes, which holds for rows in any units and columns within
+// a few orders of each other.
+TEST_F(SparseLinearTest, SingularityIsJudgedAlikeAtEveryScaleInEveryFactorisation) {
+    const struct {
+        const char* what;
+        TDenseLuSwitch rules;
+        bool grid;
+        double rowDecades, columnDecades;
+    } modes[] = {{"row by row", {MaxIncidencePositions + 1, 1, 0}, false, 12, 12},
+                 {"dense, rows", {1, 0}, false, 12, 0},
+                 {"dense, columns", {1, 0}, false, 0, 12},
+                 {"dense, both", {1, 0}, false, 6, 6},
+                 {"fill-reducing order, rows", TDenseLuSwitch{}, true, 12, 0},
+                 {"fill-reducing order, both", TDenseLuSwitch{}, true, 2, 2}};
+    std::mt19937 rng(2718);
+    std::uniform_real_distribution<double> exponent(-1, 1);
+    for (const auto& mode : modes) {
+        for (int trial = 0; trial < 20; ++trial) {
+            Matrix a;
+            std::vector<Extended> b;
+            int32_t n = 0;
+            if (mode.grid) {
+                a = GridBlock(20, 1, 0.01L * trial);
+                n = 400;
+                b.assign(n + 1, 0);
+                for (int32_t i = 1; i <= n; ++i) b[i] = (i * 7) % 11 - 5;
+            } else {
+                do n = RandomSystem(rng, a, b);
+                while (n < 3);
+            }
+            std::vector<Extended> expected;
+            if (!DenseSolve(n, a, b, expected)) continue;
+            std::vector<Extended> rowScale(n + 1), columnScale(n + 1);
+            for (int32_t i = 1; i <= n; ++i) {
+                rowScale[i] = std::pow(10.0L, static_cast<Extended>(mode.rowDecades * exponent(rng)));
+                columnScale[i] = std::pow(10.0L, static_cast<Extended>(mode.columnDecades * exponent(rng)));
+            }
+            // A = R A0 C and b = R b0: the solution is C^-1 x0.
+            const auto scaled = [&](const Matrix& m) {
+                Matrix out;
+                for (const auto& [rc, v] : m) out[rc] = rowScale[rc.first] * v * columnScale[rc.second];
+                return out;
+            };
+            ClearErrorState();
+            Build(n, scaled(a));
+            std::vector<Extended> step(n + 1, 0);
+            for (int32_t i = 1; i <= n; ++i) step[i] = rowScale[i] * b[i];
+            SolveLinearBlock(step, nullptr, mode.rules);
+            ASSERT_EQ(ErrorCode, 0) << mode.what << " trial " << trial;
+            for (int32_t i = 1; i <= n; ++i)
+                ASSERT_NEAR(static_cast<double>(step[i] * columnScale[i] / (1 + std::fabs(expected[i]))),
+                            static_cast<double>(expected[i] / (1 + std::fabs(expected[i]))), 1E-9)
+                    << mode.what << " trial " << trial << " x" << i;
+
+            Matrix singular = a;
+            for (int32_t c = 1; c <= n; ++c) singular.erase({n, c});
+            for (const auto& [rc, v] : a)
+                if (rc.first == 1 || rc.first == 2) singular[{n, rc.second}] += v;
+            singular[{n, 1}] *= 1 + 1E-13L;
+            ClearErrorState();
+            Build(n, scaled(singular));
+            std::vector<Extended> trialStep(n + 1, 1);
+            const std::vector<Extended> before = trialStep;
+            SolveLinearBlock(trialStep, nullptr, mode.rules);
+            EXPECT_EQ(ErrorCode, ErrSingularEquation) << mode.what << " trial " << trial;
+            EXPECT_EQ(trialStep, before) << mode.what << " trial " << trial;
+        }
+    }
+    ClearErrorState();
+}
+
 TEST_F(SparseLinearTest, BlockInTheMiddleTouchesOnlyItsOwnPositions) {
     // Blocks 1..2, 3..5 and 6 of a model of six unknowns. The middle block's rows
     // still hold entries of the first block's columns (kept when the counts differ);
@@ -528,7 +605,9 @@ TEST_F(SparseLinearTest, SingularBlocksReportTheEquationOfTheFailingPosition) {
         {"two equal rows", 3, {{{1, 1}, 1}, {{1, 2}, 2}, {{2, 1}, 1}, {{2, 2}, 2}, {{3, 3}, 1}}, {}, ErrSingularEquation, 3},
         {"a structurally empty column", 2, {{{1, 1}, 3}, {{2, 1}, 1}}, {}, ErrSingularEquation, 2},
         {"an empty row that has no equation", 2, {{{1, 1}, 1}, {{1, 2}, 1}}, {2}, ErrInconsistentSet, 0},
-        {"pivots at the tolerance", 1, {{{1, 1}, 1E-14L}}, {}, ErrSingularEquation, 1},
+        // Row 2 is row 1 but for 1E-11 of it: zero against the rows' sizes.
+        {"rows dependent but for rounding", 2, {{{1, 1}, 1}, {{1, 2}, 1}, {{2, 1}, 1}, {{2, 2}, 1 + 1E-11L}}, {},
+         ErrSingularEquation, 2},
     };
     for (const Case& c : cases) {
         DestroyModelStore();

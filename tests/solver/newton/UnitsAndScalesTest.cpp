@@ -7,6 +7,7 @@
 // were off by factors of 2 to 5).
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -126,6 +127,85 @@ TEST_F(UnitsAndScalesTest, ABlocksRootDoesNotDependOnUnrelatedLinesOrOrder) {
         Solve(text);
         EXPECT_EQ(ErrorCode, 0) << text << MessageText;
         EXPECT_NEAR(static_cast<double>(ValueOf("beta")), 0.42773809912747363670, 1E-9) << text;
+    }
+}
+
+// A weak acid from the default guesses of 1, its concentrations written in a unit s
+// times mol/L (Ka = 1.8E-5 s, C = 1E-4 s): the roots scale with s, A = H = s a with a
+// a root of a^2 + 1.8E-5 a - 1.8E-9 = 0, computed here (without bounds the negative
+// one solves the equations too). At s = 1E-6 the values are 1E-11 below their
+// guesses; they must still move to a root, not stop because their steps are small
+// beside a guess of 1.
+TEST_F(UnitsAndScalesTest, AWeakAcidSolvesFromTheDefaultGuessesInAnyUnit) {
+    const long double ka = 1.8E-5L, c = 1E-4L;
+    const long double positive = (-ka + std::sqrt(ka * ka + 4 * ka * c)) / 2;
+    const long double negative = (-ka - std::sqrt(ka * ka + 4 * ka * c)) / 2;
+    for (const char* s : {"1E-6", "1E-4", "0.003", "0.01", "0.1", "1", "1000", "1E6"}) {
+        const long double scale = std::strtold(s, nullptr);
+        for (const char* form : {"Ka*HA - H*A = 0", "Ka = H*A/HA", "Ka*HA = H*A"}) {
+            const std::string text =
+                std::string("s = ") + s + "\r\nKa = 1.8E-5*s\r\nC = 1E-4*s\r\n" + form + "\r\nHA + A = C\r\nH = A\r\n";
+            Solve(text);
+            EXPECT_EQ(ErrorCode, 0) << s << ", " << form << ": " << MessageText;
+            const long double a = ValueOf("A") > 0 ? positive : negative;
+            EXPECT_NEAR(static_cast<double>(ValueOf("A") / (scale * a)), 1.0, 1E-5) << s << ", " << form;
+            EXPECT_NEAR(static_cast<double>(ValueOf("HA") / (scale * (c - a))), 1.0, 1E-5) << s << ", " << form;
+        }
+    }
+}
+
+// A counterflow exchanger whose capacity ratio is 1 - 1E-9: the effectiveness is a
+// quotient of two differences of nearly equal terms, both some 1E-9 of them. Its root
+// NTU (2.4999999969 for the effectiveness 5/7) is found here by bisection on the same
+// formula; from every guess, alone or in a block, and multiplied out, the program must
+// give it to what the tolerance promises (a residual of 1E-6 in the effectiveness is
+// 3.5E-6 in NTU), not stop 0.16 % off because its residual was judged against the large
+// terms of the numerator and denominator.
+TEST_F(UnitsAndScalesTest, AQuotientOfNearlyEqualDifferencesIsJudgedAgainstItsValue) {
+    const long double cr = 2.0L / 2.000000002L, target = 5.0L / 7;
+    const auto epsilon = [&](long double ntu) {
+        return (1 - std::exp(-ntu * (1 - cr))) / (1 - cr * std::exp(-ntu * (1 - cr)));
+    };
+    long double lo = 1, hi = 5;
+    for (int i = 0; i < 200; ++i) (epsilon((lo + hi) / 2) < target ? lo : hi) = (lo + hi) / 2;
+    const long double root = (lo + hi) / 2;
+    const std::string givens = "mh = 2\r\ncph = 4180\r\nmc = 2.000000002\r\ncpc = 4180\r\nThi = 90\r\nTci = 20\r\n"
+                               "Tho = 40\r\nU = 1200\r\nCh = mh*cph\r\nCc = mc*cpc\r\nCmin = min(Ch, Cc)\r\n"
+                               "Cr = min(Ch, Cc)/max(Ch, Cc)\r\nq = Ch*(Thi - Tho)\r\nq = Cc*(Tco - Tci)\r\n";
+    const std::string quotient = "epsi = (1 - exp(-NTU*(1 - Cr)))/(1 - Cr*exp(-NTU*(1 - Cr)))\r\n";
+    const std::string multiplied = "epsi*(1 - Cr*exp(-NTU*(1 - Cr))) = 1 - exp(-NTU*(1 - Cr))\r\n";
+    const struct {
+        const char* what;
+        std::string text;
+    } forms[] = {
+        {"alone, as a quotient", givens + "q = epsi*Cmin*(Thi - Tci)\r\n" + quotient + "NTU = U*A/Cmin\r\n"},
+        {"alone, multiplied out", givens + "q = epsi*Cmin*(Thi - Tci)\r\n" + multiplied + "NTU = U*A/Cmin\r\n"},
+        {"in a block with q", givens.substr(0, givens.find("q = Ch")) + "q = Cc*(Tco - Tci)\r\nTco = 70\r\n" +
+                                   "q = epsi*Cmin*(Thi - Tci)\r\n" + quotient + "NTU = U*A/Cmin\r\n"},
+    };
+    for (const auto& form : forms)
+        for (const char* guess : {"1", "2.5", "5", "0"}) {
+            Solve(form.text + Guesses({{"NTU", guess}}));
+            EXPECT_EQ(ErrorCode, 0) << form.what << ", guess " << guess << ": " << MessageText;
+            EXPECT_NEAR(static_cast<double>(ValueOf("NTU") / root), 1.0, 1E-5) << form.what << ", guess " << guess;
+        }
+}
+
+// Powell's singular function, whose root 0 is where its Jacobian has rank 2 and every
+// term vanishes: from the standard start and 10 and 100 times it, and in thousandths,
+// the program gives the root with the warning that the Jacobian is singular there, or
+// fails; never a point off the root without a word.
+TEST_F(UnitsAndScalesTest, PowellsSingularFunctionEndsAtItsRootWithAWarning) {
+    for (const int times : {1, 10, 100, 1000}) {
+        const std::string text = "x1 + 10*x2 = 0\r\nsqrt(5)*(x3 - x4) = 0\r\n(x2 - 2*x3)^2 = 0\r\nsqrt(10)*(x1 - x4)^2 = 0\r\n" +
+                                 Guesses({{"x1", std::to_string(3 * times)}, {"x2", std::to_string(-times)},
+                                          {"x3", "0"}, {"x4", std::to_string(times)}});
+        const TDispatchSummary summary = Solve(text);
+        if (summary.Failed()) continue;
+        EXPECT_LT(summary.MessageId, 0) << times;
+        EXPECT_NE(summary.MessageText.find("Jacobian is singular"), std::string::npos) << times << ": " << summary.MessageText;
+        for (const char* x : {"x1", "x2", "x3", "x4"})
+            EXPECT_LT(std::fabs(static_cast<double>(ValueOf(x))), 1E-5 * times) << times << ": " << x;
     }
 }
 

@@ -94,4 +94,34 @@ TEST_F(FormattedPrintTest, ComplexNamesAndTheLastUnitsPrintAsShown) {
     EXPECT_LT(std::abs(units->Y - y->Y), job_.PrintLineHeight) << "on the equation's line";
 }
 
+// A DUPLICATE block prints as it is shown: its statements as written, with the loop
+// index, and the block's range, inside a PROCEDURE, for a CALL and in complex mode.
+TEST_F(FormattedPrintTest, DuplicateBlocksPrintAsWritten) {
+    Preferences.ShowSubscripts = 1;
+    struct Case {
+        std::string model;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"PROCEDURE Fill(k : z)\r\n  z := 2*k\r\nEND\r\nPROCEDURE Outer(n : t)\r\n  DUPLICATE j=1,3\r\n"
+         "    CALL Fill(j*n : Z[j])\r\n  END\r\n  t := Z[1] + Z[2] + Z[3]\r\nEND\r\nCALL Outer(2 : T)\r\n",
+         {"Call  ", "Fill", "(", "j", " \xB7 ", "n", " : ", "Z", "j", ")", "        ", "for ", " j", " = ", "1  to  ",
+          "3"}},
+        {"$COMPLEX ON\r\nz = 2 + 3*i\r\nDUPLICATE k=1,3\r\n  A[k] = k*z\r\nEND\r\n",
+         {"A", "k", "  =  ", "k", " \xB7 ", "z", "        ", "for ", " k", " = ", "1  to  ", "3"}},
+    };
+    for (const Case& c : cases) {
+        ClearCompiledCode();
+        Compile(c.model);
+        device_.texts.clear();
+        ASSERT_TRUE(job_.BeginPrintJob(device_, "duplicate", 1));
+        PrintFormattedEquations(job_);
+        job_.EndPrintJob();
+        std::vector<std::string> texts;
+        for (const PrintedText& t : device_.texts) texts.push_back(t.Text);
+        EXPECT_NE(std::search(texts.begin(), texts.end(), c.shown.begin(), c.shown.end()), texts.end())
+            << c.model << ::testing::PrintToString(texts);
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "for "), 1) << c.model << ::testing::PrintToString(texts);
+    }
+}
+
 }  // namespace qel::test

@@ -4,11 +4,13 @@
 #include <fstream>
 #include "core/errors/MessageIds.h"
 #include "core/functions/CodeLayout.h"
+#include "core/libraries/ExternalRoutines.h"
 #include "core/libraries/LibraryLoader.h"
 #include "core/lookup/LookupFileList.h"
 #include "core/model/EquationRecords.h"
 #include "core/settings/Settings.h"
 #include "platform/PictureClipboard.h"
+#include "platform/SharedLibraries.h"
 #include "support/TestLibraries.h"
 #include "windows/formatted/FormattedView.h"
 
@@ -559,9 +561,16 @@ TEST_F(FormattedViewTest, ARunTimeSubscriptInAFunctionIsDrawnAsAnElement) {
     EXPECT_EQ(written->X1 - name->X1, drawn[at + 1]->X1 - drawn[at]->X1);
 }
 
-// A PROCEDURE called inside a DUPLICATE block is drawn once, as a MODULE's CALL is:
-// its first copy and the block's range, whatever its outputs.
-TEST_F(FormattedViewTest, AProcedureCallInABlockIsDrawnOnceWithItsRange) {
+// A CALL inside a DUPLICATE block is drawn once, as written: its arguments with the
+// loop index (Fill(i : Z_i)), not its first copy's (Fill(1 : Z_1)), followed by the
+// block's range; whatever is called, a PROCEDURE, a MODULE or a library's procedure.
+TEST_F(FormattedViewTest, ACallInABlockIsDrawnAsWrittenWithItsRange) {
+    const std::string folder = MakeTempFolder();
+    PlaceTestLibrary(TestLibrary::Sound, folder, "routines.so");
+    ASSERT_TRUE(ScanLibraryFolder(folder));
+    const auto calls = reinterpret_cast<int (*)()>(
+        platform::SharedLibrarySymbol(FindExternalProcedure("STATS")->LibraryHandle, "QelTestCallCount"));
+    ASSERT_NE(calls, nullptr);
     const std::string procedures = "PROCEDURE Fill(k : z)\r\n  z := 2*k\r\nEND\r\n"
                                    "PROCEDURE Two(k : z, w)\r\n  z := k\r\n  w := 3*k\r\nEND\r\n"
                                    "MODULE Pipe(k : dP)\r\n  dP = k*2\r\nEND\r\n";
@@ -570,24 +579,164 @@ TEST_F(FormattedViewTest, AProcedureCallInABlockIsDrawnOnceWithItsRange) {
         std::vector<std::string> call;
     } cases[] = {
         {"DUPLICATE i=1,4\r\n  CALL Fill(i : Z[i])\r\nEND\r\n",
-         {"Call  ", "Fill", "(", "1", " : ", "Z", "1", ")", "        ", "for ", " i", " = ", "1  to  ", "4"}},
+         {"Call  ", "Fill", "(", "i", " : ", "Z", "i", ")", "        ", "for ", " i", " = ", "1  to  ", "4"}},
         {"N = 3\r\nDUPLICATE j=1,N\r\n  CALL Two(j : A[j], B[j])\r\nEND\r\n",
-         {"Call  ", "Two", "(", "1", " : ", "A", "1", ", ", "B", "1", ")", "        ", "for ", " j", " = ", "1  to  ",
+         {"Call  ", "Two", "(", "j", " : ", "A", "j", ", ", "B", "j", ")", "        ", "for ", " j", " = ", "1  to  ",
           "N"}},
-        // The MODULE's CALL it is drawn as.
+        // An argument that is an expression of the index, and one without it.
+        {"DUPLICATE j=2,3\r\n  CALL Two(2*j+1 : A[j], B[j])\r\nEND\r\n",
+         {"Call  ", "Two", "(", "2", " \xB7 ", "j", " + ", "1", " : ", "A", "j", ", ", "B", "j", ")", "        ", "for ",
+          " j", " = ", "2  to  ", "3"}},
+        // A MODULE's CALL.
         {"DUPLICATE i=1,3\r\n  CALL Pipe(i : D[i])\r\nEND\r\n",
-         {"Call  ", "Pipe", "(", "1", " : ", "D", "1", ")", "        ", "for ", " i", " = ", "1  to  ", "3"}},
+         {"Call  ", "Pipe", "(", "i", " : ", "D", "i", ")", "        ", "for ", " i", " = ", "1  to  ", "3"}},
+        {"DUPLICATE i=1,2\r\n  CALL Pipe(3*i : D[i])\r\nEND\r\n",
+         {"Call  ", "Pipe", "(", "3", " \xB7 ", "i", " : ", "D", "i", ")", "        ", "for ", " i", " = ", "1  to  ",
+          "2"}},
+        // A library's procedure: its text first.
+        {"DUPLICATE i=1,2\r\n  CALL STATS('x', i, 2, 3 : S[i], P[i], M[i])\r\nEND\r\n",
+         {"Call  ", "STATS", "(", "'x'", ", ", "i", ", ", "2", ", ", "3", " : ", "S", "i", ", ", "P", "i", ", ", "M", "i",
+          ")", "        ", "for ", " i", " = ", "1  to  ", "2"}},
+        // A MODULE's CALL inside a MODULE, of one the main program calls too.
+        {"MODULE Net(a : s)\r\n  DUPLICATE j=1,2\r\n    CALL Pipe(a*j : q[j])\r\n  END\r\n  s = q[1] + q[2]\r\nEND\r\n"
+         "CALL Net(3 : S)\r\nCALL Pipe(1 : P1)\r\n",
+         {"Call  ", "Pipe", "(", "a", " \xB7 ", "j", " : ", "q", "j", ")", "        ", "for ", " j", " = ", "1  to  ",
+          "2"}},
+        // Nested blocks: both ranges.
+        {"DUPLICATE i=1,2\r\n  DUPLICATE j=1,2\r\n    CALL Fill(i*j : Q[i,j])\r\n  END\r\nEND\r\n",
+         {"Call  ", "Fill", "(", "i", " \xB7 ", "j", " : ", "Q", "i,j", ")", "        ", "for ", " i", " = ", "1  to  ",
+          "2", ",", " j", " = ", "1  to  ", "2"}},
     };
     for (const Case& c : cases) {
+        ClearCompiledCode();
         Compile(procedures + c.model);
+        const int callsBefore = calls();
+        // How each MODULE is called.
+        const auto moduleCalls = [] {
+            std::vector<int> marks;
+            for (const TModuleRecord* m : ModuleList)
+                if (m) marks.insert(marks.end(), {m->IsUsed, m->IsInstanced, m->CallerIndex, m->NumCalls});
+            return marks;
+        };
+        const std::vector<int> modulesBefore = moduleCalls();
         ASSERT_TRUE(Draw()) << c.model;
         EXPECT_EQ(ErrorCode, 0) << c.model;
+        // Drawing runs no routine and changes no MODULE's calls.
+        EXPECT_EQ(calls(), callsBefore) << c.model;
+        EXPECT_EQ(moduleCalls(), modulesBefore) << c.model;
         const std::vector<std::string> texts = Texts();
-        EXPECT_EQ(std::count(texts.begin(), texts.end(), "Call  "), 1) << c.model << ::testing::PrintToString(texts);
-        const auto call = std::find(texts.begin(), texts.end(), "Call  ");
-        EXPECT_EQ(std::vector<std::string>(call, std::min(call + static_cast<std::ptrdiff_t>(c.call.size()), texts.end())),
-                  c.call)
-            << c.model;
+        // The block's CALL once, its later copies not at all.
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "for "), 1) << c.model << ::testing::PrintToString(texts);
+        int found = 0;
+        for (auto at = texts.begin(); (at = std::search(at, texts.end(), c.call.begin(), c.call.end())) != texts.end(); ++at)
+            ++found;
+        EXPECT_EQ(found, 1) << c.model << ::testing::PrintToString(texts);
+        // The instance's own equations and links are not shown.
+        for (const std::string& t : texts) EXPECT_EQ(t.find('@'), std::string::npos) << c.model;
+    }
+}
+
+// Inside a FUNCTION or PROCEDURE, and in complex mode, a block's statement is drawn
+// as written too, with its index and the block's range; so is a CALL in a block
+// inside a PROCEDURE. Drawing leaves the model as it was: it solves to the same values.
+TEST_F(FormattedViewTest, ABlocksStatementIsDrawnAsWrittenInRoutinesAndInComplexMode) {
+    Preferences.ShowSubscripts = 1;
+    struct Case {
+        std::string model;
+        std::vector<std::vector<std::string>> shown;  // each drawn once, one text after another
+        const char* variable;                           // solved before and after drawing
+        int ranges = 0;                                 // range lines: one per statement shown
+    } cases[] = {
+        {"FUNCTION f(z)\r\n  DUPLICATE k=1,3\r\n    A[k] := k*z\r\n  END\r\n  f := A[1] + A[2] + A[3]\r\nEND\r\n"
+         "y = f(2)\r\n",
+         {{"A", "k", " := ", "k", " \xB7 ", "z", "        ", "for ", " k", " = ", "1  to  ", "3"}},
+         "y"},
+        // Two statements, one without the index.
+        {"PROCEDURE P(z : s)\r\n  s := 0\r\n  DUPLICATE k=1,4\r\n    s := s + k*z\r\n    t := s\r\n  END\r\n"
+         "END\r\nCALL P(2 : S)\r\n",
+         {{"s", " := ", "s", " + ", "k", " \xB7 ", "z", "        ", "for ", " k", " = ", "1  to  ", "4"},
+          {"t", " := ", "s", "        ", "for ", " k", " = ", "1  to  ", "4"}},
+         "S"},
+        // Nested blocks in a FUNCTION.
+        {"FUNCTION g(z)\r\n  DUPLICATE j=1,2\r\n    DUPLICATE k=1,2\r\n      M[j,k] := j*k*z\r\n    END\r\n  END\r\n"
+         "  g := M[1,1] + M[2,2]\r\nEND\r\ny = g(3)\r\n",
+         {{"M", "j,k", " := ", "j", " \xB7 ", "k", " \xB7 ", "z", "        ", "for ", " j", " = ", "1  to  ", "2", ",",
+           " k", " = ", "1  to  ", "2"}},
+         "y"},
+        // A CALL in a block inside a PROCEDURE.
+        {"PROCEDURE Fill(k : z)\r\n  z := 2*k\r\nEND\r\n"
+         "PROCEDURE Outer(n : t)\r\n  DUPLICATE j=1,3\r\n    CALL Fill(j*n : Z[j])\r\n  END\r\n"
+         "  t := Z[1] + Z[2] + Z[3]\r\nEND\r\nCALL Outer(2 : T)\r\n",
+         {{"Call  ", "Fill", "(", "j", " \xB7 ", "n", " : ", "Z", "j", ")", "        ", "for ", " j", " = ", "1  to  ",
+           "3"}},
+         "T"},
+        // IFs: a one-line IF with its ELSE branch, and an IF block.
+        {"FUNCTION h(x)\r\n  s := 0\r\n  DUPLICATE k=1,3\r\n    IF (x > k) THEN s := s + k ELSE s := s - k\r\n"
+         "  END\r\n  h := s\r\nEND\r\ny = h(2)\r\n",
+         {{"If  ", "(", "x", " > ", "k", ")", "  Then", "        ", "for ", " k", " = ", "1  to  ", "3"},
+          {"s", " := ", "s", " + ", "k", "        ", "for ", " k", " = ", "1  to  ", "3"},
+          {"  Else  ", "s", " := ", "s", " ", "\x96", " ", "k"}},
+         "y", 2},
+        {"FUNCTION h(x)\r\n  s := 0\r\n  DUPLICATE k=1,3\r\n    IF (x > k) THEN\r\n      s := s + k\r\n    ELSE\r\n"
+         "      s := s - k\r\n    ENDIF\r\n  END\r\n  h := s\r\nEND\r\ny = h(2)\r\n",
+         {{"If  ", "(", "x", " > ", "k", ")", "  Then", "        ", "for ", " k", " = ", "1  to  ", "3"},
+          {"s", " := ", "s", " + ", "k", "        ", "for ", " k", " = ", "1  to  ", "3"},
+          {"Else", "        ", "for ", " k", " = ", "1  to  ", "3"},
+          {"s", " := ", "s", " ", "\x96", " ", "k", "        ", "for ", " k", " = ", "1  to  ", "3"},
+          {"EndIf", "        ", "for ", " k", " = ", "1  to  ", "3"}},
+         "y"},
+        // Complex mode: the names as written, without the parts the compiler adds.
+        {"$COMPLEX ON\r\nz = 2 + 3*i\r\nDUPLICATE k=1,3\r\n  A[k] = k*z\r\nEND\r\n",
+         {{"A", "k", "  =  ", "k", " \xB7 ", "z", "        ", "for ", " k", " = ", "1  to  ", "3"}},
+         "A[2]_r"},
+        // ... with arrays on both sides and a function.
+        {"$COMPLEX ON\r\nz = 1 + 2*i\r\nDUPLICATE k=2,3\r\n  B[k] = k + z\r\n  C[k] = B[k]*conj(z)\r\nEND\r\n",
+         {{"B", "k", "  =  ", "k", " + ", "z", "        ", "for ", " k", " = ", "2  to  ", "3"},
+          {"C", "k", "  =  ", "B", "k", " \xB7 ", "conj", "(", "z", ")", "        ", "for ", " k", " = ", "2  to  ", "3"}},
+         "C[3]_i"},
+    };
+    for (const Case& c : cases) {
+        ClearCompiledCode();  // as the Solve command does: no routine of the case before
+        Solve(c.model);
+        ASSERT_EQ(ErrorCode, 0) << c.model << MessageText;
+        const Extended solved = ValueOf(c.variable);
+        ASSERT_NE(solved, BlankValue) << c.model;
+        const std::string written = editor_.Text();
+        // Each routine's locals: their names in order, and its table of them.
+        const auto locals = [] {
+            std::vector<std::string> names;
+            for (int32_t r = 1; r <= RoutineCount; ++r) {
+                if (!RoutineTable[r]) continue;
+                for (const TParamRecord* p = RoutineTable[r]->Params; p; p = p->Next) names.push_back(p->Name);
+                names.push_back(std::to_string(RoutineTable[r]->Locals.size()));
+            }
+            return names;
+        };
+        const std::vector<std::string> localsBefore = locals();
+        ASSERT_TRUE(Draw()) << c.model;
+        EXPECT_EQ(ErrorCode, 0) << c.model;
+        EXPECT_EQ(locals(), localsBefore) << c.model;
+        const std::vector<std::string> texts = Texts();
+        for (const std::vector<std::string>& shown : c.shown) {
+            int found = 0;
+            for (auto at = texts.begin(); (at = std::search(at, texts.end(), shown.begin(), shown.end())) != texts.end();
+                 ++at)
+                ++found;
+            EXPECT_EQ(found, 1) << c.model << ::testing::PrintToString(shown) << ::testing::PrintToString(texts);
+        }
+        // Each statement of a block once: no later copy.
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "for "),
+                  c.ranges > 0 ? c.ranges : static_cast<std::ptrdiff_t>(c.shown.size()))
+            << c.model << ::testing::PrintToString(texts);
+        // The text is the user's still, and the model solves as before.
+        EXPECT_EQ(editor_.Text(), written) << c.model;
+        ClearCompiledCode();
+        Solve(written);
+        ASSERT_EQ(ErrorCode, 0) << c.model << MessageText;
+        EXPECT_EQ(ValueOf(c.variable), solved) << c.model;
+        // A new pass draws the same.
+        ASSERT_TRUE(Draw()) << c.model;
+        EXPECT_EQ(Texts(), texts) << c.model;
     }
 }
 

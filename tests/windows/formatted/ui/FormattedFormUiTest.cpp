@@ -53,6 +53,18 @@ protected:
         // Painted as the screen would (the frame is not on a screen in tests).
         if (Form() && Form()->Shown()) Form()->Canvas()->viewport()->grab();
     }
+    // Select Display and Copy, as from the Edit menu: the texts of the picture copied.
+    std::vector<std::string> CopiedTexts() {
+        Frame().RefreshCommandState();
+        Frame().Action("SelectAll1")->trigger();
+        Frame().RefreshCommandState();
+        Frame().Action("Copy1")->trigger();
+        std::vector<std::string> shown;
+        if (!pictures_.Picture) return shown;
+        for (const auto& d : pictures_.Picture->Drawings)
+            if (d.What == platform::RecordedDrawing::Kind::Text) shown.push_back(d.Text);
+        return shown;
+    }
     QPoint Centre(const TFormatRecord& r) { return QPoint((r.Rect.Left + r.Rect.Right) / 2, (r.Rect.Top + r.Rect.Bottom) / 2); }
 
     RecordingPictures pictures_;
@@ -140,18 +152,27 @@ TEST_F(FormattedFormUiTest, ComplexNamesAndTheLastEquationsUnitsAsWritten) {
     EXPECT_LT(units->Rect.Top, equation->Rect.Bottom);
     EXPECT_GT(units->Rect.Bottom, equation->Rect.Top);
 
-    Frame().RefreshCommandState();
-    Frame().Action("SelectAll1")->trigger();
-    Frame().RefreshCommandState();
-    Frame().Action("Copy1")->trigger();
+    const std::vector<std::string> shown = CopiedTexts();
     ASSERT_TRUE(pictures_.Picture.has_value());
-    std::vector<std::string> shown;
-    for (const auto& d : pictures_.Picture->Drawings)
-        if (d.What == platform::RecordedDrawing::Kind::Text) shown.push_back(d.Text);
     const std::vector<std::string> drawn = {"z", "  =  ", "1", " + ", "2", " \xB7 ", "i",
                                             "q", "reheat", "  =  ", "z", " \xB7 ", "3"};
     EXPECT_NE(std::search(shown.begin(), shown.end(), drawn.begin(), drawn.end()), shown.end())
         << ::testing::PrintToString(shown);
+}
+
+// A DUPLICATE block inside a FUNCTION is shown as written, its index in it, and so
+// it is copied.
+TEST_F(FormattedFormUiTest, ABlockInAFunctionIsShownAsWritten) {
+    Preferences.ShowSubscripts = 1;
+    Open("FUNCTION f(z)\r\n  DUPLICATE k=1,3\r\n    A[k] := k*z\r\n  END\r\n  f := A[1] + A[3]\r\nEND\r\ny = f(2)\r\n");
+    ASSERT_NE(Form(), nullptr);
+    ASSERT_TRUE(Form()->Shown());
+    const std::vector<std::string> shown = CopiedTexts();
+    ASSERT_TRUE(pictures_.Picture.has_value());
+    const std::vector<std::string> drawn = {"A", "k", " := ", "k", " \xB7 ", "z", "        ", "for ", " k", " = ", "1  to  ", "3"};
+    EXPECT_NE(std::search(shown.begin(), shown.end(), drawn.begin(), drawn.end()), shown.end())
+        << ::testing::PrintToString(shown);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "for "), 1) << ::testing::PrintToString(shown);
 }
 
 TEST_F(FormattedFormUiTest, AModelWithAnErrorKeepsTheWindowClosed) {
