@@ -307,19 +307,6 @@ void CheckSaturation(TFluidRow& row, TFindings& f) {
     }
 }
 
-// The temperature of the saturated liquid at 101325 Pa, or NAN.
-double NormalBoilingPoint(TFluidRow& row) {
-    const double Tc = row.Tc();
-    if (std::isnan(Tc)) return NAN;
-    double low = std::isnan(row.TMin()) ? 0.4 * Tc : row.TMin(), high = 0.999 * Tc;
-    if (!(row.BubblePressure(low) < 101325 && row.BubblePressure(high) > 101325)) return NAN;
-    for (int i = 0; i < 60; ++i) {
-        const double mid = (low + high) / 2;
-        (row.BubblePressure(mid) < 101325 ? low : high) = mid;
-    }
-    return (low + high) / 2;
-}
-
 bool Names(const char* names, const std::string& name) {
     return (std::string("|") + names + "|").find("|" + name + "|") != std::string::npos;
 }
@@ -474,21 +461,25 @@ TEST_F(FluidTablesTest, EveryRowOfEveryTableHoldsItsConstantsReferenceAndIdentit
             }
             // A family's departure is needed where any of its rows needs it.
             if (f.value[c] > tolerance[c]) needed.insert(d);
-            if (!std::isnan(d->allowed)) EXPECT_LE(f.value[c], d->allowed) << CheckNames[c] << " " << d->reason;
+            if (!std::isnan(d->allowed)) {
+                EXPECT_LE(f.value[c], d->allowed) << CheckNames[c] << " " << d->reason;
+            }
         }
         // Every row is held to the identities on some state, but moist air and the
         // fluids without an equation of state.
         const TDeparture* none = DepartureOf(*row, HeatCapacity);
-        if (row->Family() != "moist air" && !(none && std::isnan(none->allowed)))
+        if (row->Family() != "moist air" && !(none && std::isnan(none->allowed))) {
             EXPECT_TRUE(identities) << "no state of its grid was answered";
+        }
     }
     EXPECT_GT(rows, 100);
     for (const TDeparture& d : Departures) {
         EXPECT_TRUE(used.count(&d)) << d.fluid << " " << CheckNames[d.check] << ": no such row";
         // One without a measure (NAN) exempts a row from a check; any other must still be needed.
-        if (!std::isnan(d.allowed))
+        if (!std::isnan(d.allowed)) {
             EXPECT_TRUE(needed.count(&d)) << d.fluid << " (" << d.family << ") " << CheckNames[d.check]
                                           << ": the departure listed is no longer needed";
+        }
     }
 }
 
