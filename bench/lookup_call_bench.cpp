@@ -41,64 +41,65 @@ using namespace qel;
 constexpr int kRows = 20, kCalls = 8, kEvaluations = 20000;
 constexpr double kGoalRatio = 1.10;
 constexpr double kGoalNameRatio = 1.30;
-int fileWidth = 6;  // the columns of the file being measured
-
+// A form's lines before the equation and its call k, for a file of width columns.
 struct TForm {
     const char* label;
-    std::string (*setup)();  // lines before the equation
-    std::string (*call)(int k);
+    std::string (*setup)(int width);
+    std::string (*call)(int k, int width);
 };
 
 std::string Row(int k) { return std::to_string(1 + (3 * k) % kRows); }
-std::string Col(int k) { return std::to_string(fileWidth - k % fileWidth); }
+std::string Col(int k, int width) { return std::to_string(width - k % width); }
 std::string NameVariable(int k) { return "N" + std::to_string(k + 1) + "$"; }
 
 // The string variables naming each call's column.
-std::string NameSetup() {
+std::string NameSetup(int width) {
     std::string text;
-    for (int k = 0; k < kCalls; ++k) text += NameVariable(k) + " = 'C" + Col(k) + "'\r\n";
+    for (int k = 0; k < kCalls; ++k) text += NameVariable(k) + " = 'C" + Col(k, width) + "'\r\n";
     return text;
 }
 
+std::string NoSetup(int) { return {}; }
+
 const TForm kForms[] = {
-    {"number", [] { return std::string(); }, [](int k) { return "LOOKUP('f.dat', " + Row(k) + ", " + Col(k) + ")"; }},
-    {"name", [] { return std::string(); }, [](int k) { return "LOOKUP('f.dat', " + Row(k) + ", 'C" + Col(k) + "')"; }},
-    {"variable", [] { return std::string(); }, [](int k) { return "LOOKUP('f.dat', " + Row(k) + ", c" + std::to_string(k) + ")"; }},
-    {"run-time name", [] { return std::string("F$ = 'f.dat'\r\n"); },
-     [](int k) { return "LOOKUP(F$, " + Row(k) + ", 'C" + Col(k) + "')"; }},
-    {"name variable", NameSetup, [](int k) { return "LOOKUP('f.dat', " + Row(k) + ", " + NameVariable(k) + ")"; }},
+    {"number", NoSetup, [](int k, int w) { return "LOOKUP('f.dat', " + Row(k) + ", " + Col(k, w) + ")"; }},
+    {"name", NoSetup, [](int k, int w) { return "LOOKUP('f.dat', " + Row(k) + ", 'C" + Col(k, w) + "')"; }},
+    {"variable", NoSetup, [](int k, int) { return "LOOKUP('f.dat', " + Row(k) + ", c" + std::to_string(k) + ")"; }},
+    {"run-time name", [](int) { return std::string("F$ = 'f.dat'\r\n"); },
+     [](int k, int w) { return "LOOKUP(F$, " + Row(k) + ", 'C" + Col(k, w) + "')"; }},
+    {"name variable", NameSetup, [](int k, int) { return "LOOKUP('f.dat', " + Row(k) + ", " + NameVariable(k) + ")"; }},
 };
 
-void WriteFile() {
+void WriteFile(int width) {
     // The text form: the row count, minus the column count, a header line a column
     // (automatic format, its title from the fourth character), then the rows.
     std::ofstream out("f.dat", std::ios::binary);
-    out << kRows << " " << -fileWidth << "\r\n";
-    for (int c = 1; c <= fileWidth; ++c) out << "A3 C" << c << "\r\n";
+    out << kRows << " " << -width << "\r\n";
+    for (int c = 1; c <= width; ++c) out << "A3 C" << c << "\r\n";
     for (int r = 1; r <= kRows; ++r)
-        for (int c = 1; c <= fileWidth; ++c) out << r * 10 + c << (c < fileWidth ? " " : "\r\n");
+        for (int c = 1; c <= width; ++c) out << r * 10 + c << (c < width ? " " : "\r\n");
 }
 
-std::string ModelText(const TForm& form) {
-    std::string text = form.setup();
-    for (int k = 0; k < kCalls; ++k) text += "c" + std::to_string(k) + " = " + Col(k) + "\r\n";
+std::string ModelText(const TForm& form, int width) {
+    std::string text = form.setup(width);
+    for (int k = 0; k < kCalls; ++k) text += "c" + std::to_string(k) + " = " + Col(k, width) + "\r\n";
     text += "y = 0";
-    for (int k = 0; k < kCalls; ++k) text += " + " + form.call(k);
+    for (int k = 0; k < kCalls; ++k) text += " + " + form.call(k, width);
     return text + "\r\n";
 }
 
 // The equation of the calls, compiled and solved once; nullptr after an error.
-TEquationRecord* Compile(const TForm& form) {
+TEquationRecord* Compile(const TForm& form, int width) {
     ResetModel();
     ClearErrorState();
-    CompileEquations(ModelText(form), TCompileOptions{});
+    CompileEquations(ModelText(form, width), TCompileOptions{});
     if (BenchStepFailed("lookup_call_bench", form.label)) return nullptr;
     TEquationRecord* last = MainModule->FirstEquation;
     while (last && last->Next) last = last->Next;
     return last;
 }
 
-std::string Label(const TForm& form) { return std::string(form.label) + " " + std::to_string(fileWidth); }
+std::string Label(const TForm& form, int width) { return std::string(form.label) + " " + std::to_string(width); }
 
 }  // namespace
 
@@ -126,15 +127,14 @@ int main(int argc, char** argv) {
     std::map<std::string, double> nanoseconds;
     Extended sum = 0;
     for (const int width : widths) {
-        fileWidth = width;
-        WriteFile();
+        WriteFile(width);
         for (const TForm& form : kForms) {
-            TEquationRecord* e = Compile(form);
+            TEquationRecord* e = Compile(form, width);
             if (!e) return 1;
             double best = -1;
             for (int round = 0; round < (BenchCounting() ? 1 : 3); ++round) {
                 double cpu = 0;
-                CountedStep(Label(form), [&] {
+                CountedStep(Label(form, width), [&] {
                     cpu = TimeBenchStep([&] {
                         const TLookupDateCheckRound lookupDates;
                         for (int i = 0; i < kEvaluations; ++i) sum += EvaluateEquation(e, 0);
@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
                 if (BenchStepFailed("lookup_call_bench", std::string(form.label) + ", at run time")) return 1;
                 if (best < 0 || cpu < best) best = cpu;
             }
-            nanoseconds[Label(form)] = 1e9 * best / (double(kCalls) * kEvaluations);
+            nanoseconds[Label(form, width)] = 1e9 * best / (double(kCalls) * kEvaluations);
         }
         // A file of another width is another file: it is read afresh.
         ResetModel();
@@ -166,16 +166,15 @@ int main(int argc, char** argv) {
     std::printf("lookup_call_bench: one LOOKUP call of an equation evaluated in a solve, %d calls\n",
                 kCalls * kEvaluations);
     for (const int width : widths) {
-        fileWidth = width;
         std::printf("%d columns\n%-16s %18s %12s\n", width, "column", "instructions/call", "ns/call");
         for (const TForm& form : kForms) {
-            const double n = perCall(Label(form));
+            const double n = perCall(Label(form, width));
             char text[32] = "-";
             if (n > 0) std::snprintf(text, sizeof text, "%.0f", n);
-            std::printf("%-16s %18s %12.0f\n", form.label, text, nanoseconds[Label(form)]);
+            std::printf("%-16s %18s %12.0f\n", form.label, text, nanoseconds[Label(form, width)]);
         }
-        ratio("number against variable", Label(kForms[0]), Label(kForms[2]), kGoalRatio);
-        ratio("name variable against number", Label(kForms[4]), Label(kForms[0]), kGoalNameRatio);
+        ratio("number against variable", Label(kForms[0], width), Label(kForms[2], width), kGoalRatio);
+        ratio("name variable against number", Label(kForms[4], width), Label(kForms[0], width), kGoalNameRatio);
     }
     (void)sum;
     return 0;
