@@ -12,7 +12,7 @@ constexpr double BandLow = 0.97, BandHigh = 1.07;
 // The ranges, from the largest deviations found every 0.05 Tc (the help's figures,
 // coldmere.html, Accuracy; tests/coldmere/MeasuredReachTest.cpp holds them). The first
 // row of a fluid's grid lies at its lowest temperature: a range from 0 starts there.
-constexpr TMeasuredReach Rows[] = {
+constexpr TMeasuredReach MeasuredRows[] = {
     // Pressure equations fitted to the reference grids: warned of in their band.
     {"R740", 0, 1, 0, 1, 0.6, 1, 0.97, 1.05, true, 0},
     {"R1150", 0, 1, 0, 1, 0.39, 1, 0.97, 1.05, true, 0},
@@ -38,9 +38,9 @@ constexpr TMeasuredReach NotMeasured{"", 0, 0, 0, 0, 0, 0, BandLow, BandHigh, fa
 }  // namespace
 
 const TMeasuredReach& MeasuredReachOf(const std::string& rNumber) {
-    const auto* row = std::find_if(std::begin(Rows), std::end(Rows),
+    const auto* row = std::find_if(std::begin(MeasuredRows), std::end(MeasuredRows),
                                    [&](const TMeasuredReach& r) { return rNumber == r.RNumber; });
-    return row == std::end(Rows) ? NotMeasured : *row;
+    return row == std::end(MeasuredRows) ? NotMeasured : *row;
 }
 
 }  // namespace coldmere

@@ -117,7 +117,7 @@ TDispatchEnd OrdinarySolve(TSolveObserver& observer, TDispatchSummary& dispatch)
     CalcStopTick = platform::Ticks().TickCount();
     if (MainModule->NumSolve <= 0) {
         // The direct solutions solved it all: their residuals are the report's.
-        dispatch.Solve.WorstResidual = LargestResidualOf(*MainModule);
+        dispatch.Solve.WorstResidual = WorstEvaluatedResidual(*MainModule);
         SolutionAvailable = 1;
         return TDispatchEnd::FinalSteps;
     }
@@ -193,6 +193,7 @@ TDispatchEnd Dispatch(TCalculationMode mode, TSolveObserver& observer, TDispatch
     } else {
         dispatch.Path = mode == TCalculationMode::MinMax ? TDispatchPath::MinMax : TDispatchPath::Solve;
         CalcStopTick = platform::Ticks().TickCount();  // the direct solutions failed: the end
+        dispatch.Solve.WorstResidual = WorstEvaluatedResidual(*MainModule);
     }
     // Outside an unattended run the user is asked about equations left outside the
     // tolerance; an unattended run keeps the message as its error instead.

@@ -240,7 +240,7 @@ TSolveSummary SolveModel(TModuleRecord& module, const TSolveOptions& options, TS
     if (summary.Converged() && options.Mode == TCalculationMode::MinMax && !summary.Nested && MinMaxRun.StoppedAtLimit)
         summary.Termination = TSolveTermination::IterationLimit;
     summary.Equation = ErrorCode > 0 ? module.LastEquation : nullptr;
-    summary.WorstResidual = LargestResidualOf(module);
+    summary.WorstResidual = WorstEvaluatedResidual(module);
     summary.ElapsedMs = platform::Ticks().TickCount() - start;
     observer.Finished(summary);
     return summary;

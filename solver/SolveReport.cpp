@@ -1,5 +1,6 @@
 #include "solver/SolveReport.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace qel {
@@ -33,8 +34,9 @@ std::string ReportStatusOf(const TDispatchSummary& s) {
 // Blocks, iterations, residual and time of the solve; for a search its model solves
 // and best objective too.
 std::string ReportFiguresOf(const TDispatchSummary& s) {
-    char residual[48];
-    std::snprintf(residual, sizeof residual, "%.2LE", s.Solve.WorstResidual);
+    char residual[48] = "none";
+    if (std::fabs(s.Solve.WorstResidual) < BlankValue)
+        std::snprintf(residual, sizeof residual, "%.2LE", s.Solve.WorstResidual);
     std::string line = "Blocks " + std::to_string(s.Solve.Blocks) + ", iterations " + std::to_string(s.Solve.Iterations) +
                        ", largest residual " + residual + ", time " + std::to_string(s.ElapsedMs) + " ms";
     if (s.Path == TDispatchPath::MinMax) {
@@ -52,9 +54,10 @@ std::string ReportFiguresOf(const TDispatchSummary& s) {
 
 std::vector<std::string> SolveReportLines(const TDispatchSummary& summary) {
     std::vector<std::string> lines{"Solve: " + ReportStatusOf(summary)};
-    // Figures of a solve that ran; one that failed before any block has none to give.
-    const bool ran = summary.Solve.Attempts > 0 || summary.Solve.FunctionCalls > 0 || summary.Solved;
-    if ((summary.Path == TDispatchPath::Solve || summary.Path == TDispatchPath::MinMax) && ran)
+    // Figures of every solve that began, the direct solutions of single unknowns too
+    // (a solve that failed in them has no blocks and no iterations, and the residuals
+    // of the equations they evaluated).
+    if (summary.Path == TDispatchPath::Solve || summary.Path == TDispatchPath::MinMax)
         lines.push_back(ReportFiguresOf(summary));
     if (summary.MessageId < 0) lines.push_back("Warning: " + summary.MessageText);
     return lines;

@@ -5,7 +5,9 @@
 //   Blocks 2, iterations 7, largest residual 2.50E-13, time 4 ms
 //   Warning: <the warning as its message box words it>
 // A failure is named by the words of its message box, so that the report and the box
-// never tell two stories.
+// never tell two stories. The figures line follows every solve that began, one that
+// failed in its single unknowns too; its residual is "none" when no equation's
+// residual was evaluated.
 #pragma once
 #include <string>
 #include <vector>

@@ -490,6 +490,9 @@ inline constexpr int32_t ErrCompressedLiquidRange = 1513;       // %%1 of a comp
 inline constexpr int32_t ErrNearCriticalLiquid = 1514;          // %%1's compressed liquid at %%2 K (next to Tc) ends at %%3 kPa
 inline constexpr int32_t ErrTwoStates = 1515;                   // the inputs give %%1 two states: at %%2 and at %%3
 inline constexpr int32_t ErrCompressedConductivityRange = 1516; // %%1 of a compressed liquid up to %%2 kPa at %%3 K (its rise capped); %%4 kPa given
+inline constexpr int32_t ErrNearCriticalEquation = 1517;        // %%1 has no state at %%2 kPa from %%3 K to %%4 K (next to its critical point)
+inline constexpr int32_t ErrNearCriticalSpecHeat = 1518;        // %%1 of %%2 is not computed at %%3 kPa from %%4 (next to its critical point)
+inline constexpr int32_t ErrLiquidIsentropicIndex = 1519;       // IsentropicIndex of %%1 is not computed for its liquid
 
 // Unattended runs: the property plot macro command, and files that are no files.
 inline constexpr int32_t ErrPropPlotLine = 1380;                // a PROPPLOT line without its lists whole
@@ -509,6 +512,8 @@ inline constexpr int32_t MsgSingularAtSolution = 1551;          // block %%1 acc
 inline constexpr int32_t MsgAtLowerBound = 1552;                // variable %%1 held at its lower bound %%2
 inline constexpr int32_t MsgAtUpperBound = 1553;                // variable %%1 held at its upper bound %%2
 inline constexpr int32_t MsgUnknownLastValue = 1554;            // the unknown %%1 of a failed equation and its last value %%2
+inline constexpr int32_t MsgOutsideToleranceValues = 1555;      // the variables of the equations outside the tolerance follow
+inline constexpr int32_t MsgResidualNotEvaluated = 1556;        // in a list of residuals: an equation not evaluated
 
 // Documents and table files: what a save keeps and what a table takes.
 inline constexpr int32_t MsgChangedExportDropsPlots = 1560;     // changed export %%1: its %%2 need the document %%3

@@ -487,6 +487,8 @@ bool GivesRealResult(TTokenCode t) {
     }
 }
 
+bool IsExpansionMarker(TTokenCode t) { return t == tkSumBegin || t == tkProductBegin || t == tkExpansionEnd; }
+
 void DispatchOpcode(TEvaluationFrame& f, TTokenCode t) {
     if (IsUnusedOpcode(t)) return;
     switch (t) {
@@ -669,6 +671,8 @@ TPlainEnd RunPlainCode(TEvaluationFrame& f, TFloatingPointFaultScope* faults, st
         }
         switch (t) {
         case tkEnd: case tkRightParen: case tkLeftParen: case tkArgSeparator: case tkColon:
+        // A SUM's or PRODUCT's markers: the value between them keeps the size of its terms.
+        case tkSumBegin: case tkProductBegin: case tkExpansionEnd:
             continue;
         case tkNegate:
             *top = -*top;
@@ -838,8 +842,10 @@ bool RunSteps(TEvaluationFrame& f, int32_t p, std::size_t end, TFloatingPointFau
             stopResult = f.Result;
             return false;
         }
-        // Real arithmetic sizes its own result; any other step leaves a value of its own size.
-        if (f.TracksSizes && f.Count >= 1 && (f.ComplexFlag || t < tkPlus || t > tkDivide))
+        // Real arithmetic sizes its own result, and a separator or a SUM's or PRODUCT's
+        // markers leave the size of its terms; any other step leaves a value of its own size.
+        if (f.TracksSizes && f.Count >= 1 &&
+            (f.ComplexFlag || ((t < tkEnd || t > tkDivide) && !IsExpansionMarker(t))))
             f.Sizes[static_cast<std::size_t>(f.Count)] = SizeExponent(f.Values[static_cast<std::size_t>(f.Count)]);
         // Nothing traps: a fault raised by this step ends the evaluation as a trap would.
         // A step that only pushes a stored value raises no flag, so the flags it leaves

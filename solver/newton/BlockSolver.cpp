@@ -208,10 +208,9 @@ void TBlockSolve::ComputeJacobianAtThePoint(TModuleRecord* m) {
         if (TEquationRecord* e = RowEquation(m, row)) e->Residual = rowResiduals_[k++];
 }
 
-// Each row's residual is judged against at least its size when every variable of
-// the row stands at its typical size: the Jacobian's entries times those sizes. So
-// an equation whose terms vanish at the root (x = 0, y - x^2 = 0 at the origin) is
-// judged on the scale of its variables' guesses, not against its own shrinking terms.
+// A row without a scale of its own (x = 0, x*y = 0) is judged against its size when
+// every variable of the row stands at its typical size: the Jacobian's entries times
+// those sizes (ResidualFloorFor), as a change of its variables against their sizes.
 // The scales reached are those of the point the next step starts from (meritScales_).
 void TBlockSolve::SetResidualFloors(TModuleRecord* m) {
     const std::vector<TIncidenceEntry>& E = IncidenceEntries(m);
@@ -303,6 +302,8 @@ void TBlockSolve::SolveBlockNewton(int32_t block) {
     // Floors of an earlier solve say nothing of this one.
     for (int32_t row = m->BlockFirst; row <= m->BlockLast; ++row)
         if (TEquationRecord* e = RowEquation(m, row)) e->ResidualFloor = 0;
+    // Counted once begun, so that a block that fails at its first evaluation is one.
+    ++BlocksSolved;
     EvaluateBlockResiduals(true);
     if (const int32_t failure = DescribableError()) DescribeFailedBlock(*m, failure);
     if (ErrorCode > 0) return;
@@ -312,7 +313,6 @@ void TBlockSolve::SolveBlockNewton(int32_t block) {
     int32_t restarts = 0;
     std::vector<Extended> newtonSteps;
     Report(TSolveEvent::BlockStarted);
-    ++BlocksSolved;
 
     const TStopCriteria& limits = control_.Limits;
     bool timeUp = false;
@@ -425,11 +425,19 @@ void TBlockSolve::Run() {
     StepVector.shrink_to_fit();
 }
 
+bool ResidualEvaluated(const TEquationRecord& e) { return std::fabs(e.Residual) < BlankValue; }
+
 Extended LargestResidualOf(const TModuleRecord& module) {
     Extended largest = 0;
     for (const TEquationRecord* e = module.FirstEquation; e; e = e->Next)
-        if (std::fabs(e->Residual) > std::fabs(largest)) largest = e->Residual;
+        if (ResidualEvaluated(*e) && std::fabs(e->Residual) > std::fabs(largest)) largest = e->Residual;
     return largest;
+}
+
+Extended WorstEvaluatedResidual(const TModuleRecord& module) {
+    bool any = false;
+    for (const TEquationRecord* e = module.FirstEquation; e && !any; e = e->Next) any = ResidualEvaluated(*e);
+    return any ? LargestResidualOf(module) : BlankValue;
 }
 
 void FindLargestResidual() {

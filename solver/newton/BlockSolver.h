@@ -89,7 +89,7 @@ public:
     std::unordered_set<const TEquationRecord*> WholeRows;
     // The fill-reducing order of the last large block factorised in one.
     TKeptFillOrder FillOrder;
-    // Newton iterations and blocks solved so far.
+    // Newton iterations, and blocks begun, so far.
     int32_t Iterations = 0;
     int32_t BlocksSolved = 0;
 
@@ -127,9 +127,15 @@ private:
     Extended stepMerit_ = 0;
 };
 
-// The relative residual of largest magnitude over all equations of the module (later
-// equations win ties only when strictly larger).
+// Whether the equation's relative residual was evaluated (a failed or skipped
+// evaluation leaves BlankValue).
+bool ResidualEvaluated(const TEquationRecord& e);
+// The relative residual of largest magnitude over the equations of the module whose
+// residual was evaluated, 0 when none was (later equations win ties only when
+// strictly larger).
 Extended LargestResidualOf(const TModuleRecord& module);
+// The same, BlankValue when no equation's residual was evaluated: what a report prints.
+Extended WorstEvaluatedResidual(const TModuleRecord& module);
 // MaxResidual of CurrentModule := LargestResidualOf it.
 void FindLargestResidual();
 

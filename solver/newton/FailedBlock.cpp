@@ -3,10 +3,13 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <string>
+#include <vector>
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
+#include "core/model/EquationRecords.h"
 #include "core/model/VariableTable.h"
 #include "solver/newton/StopRules.h"
 #include "solver/newton/StructuralAnalysis.h"
@@ -38,6 +41,12 @@ std::string Number(Extended value) {
     return text;
 }
 
+// A relative residual, or that the equation was not evaluated (its evaluation failed,
+// or the iteration stopped before it).
+std::string ResidualText(Extended residual) {
+    return std::fabs(residual) < BlankValue ? Number(residual) : LoadMessageText(MsgResidualNotEvaluated);
+}
+
 // "line 4: y = 3*x - b" (the statement as compiled, blanks removed).
 std::string EquationLabel(const TEquationRecord& e) {
     return "line " + std::to_string(e.Line) + ": " + e.Text;
@@ -46,10 +55,11 @@ std::string EquationLabel(const TEquationRecord& e) {
 std::string More(int32_t count) { return "    ... " + std::to_string(count) + " more\n"; }
 
 // "u is at its upper bound 1." when a bound holds the variable (its value on the
-// bound, or as near it as the clamp puts it); empty otherwise.
+// bound, or within 1E-8 of it: steps pulled back from a bound approach it only as
+// near as the rule on small changes lets them); empty otherwise.
 std::string BoundNote(const TVariableRecord& v) {
     const auto near = [&](Extended bound) {
-        return std::fabs(bound) < InfiniteValue && std::fabs(v.Value - bound) <= 1E-15L * std::fabs(bound) + 2E-100L;
+        return std::fabs(bound) < InfiniteValue && std::fabs(v.Value - bound) <= 1E-8L * std::fabs(bound) + 2E-100L;
     };
     const std::string name = VariableDisplayName(v.Name);
     if (near(v.Upper)) return Filled(MsgAtUpperBound, name, Number(v.Upper), "");
@@ -82,7 +92,7 @@ void DescribeFailedBlock(const TModuleRecord& module, int32_t code) {
     listed = 0;
     for (int32_t row = m->BlockFirst; row <= m->BlockLast; ++row) {
         const TEquationRecord* e = RowEquation(m, row);
-        if (e && listed++ < kLinesListed) residuals += "    " + Number(e->Residual) + " in " + EquationLabel(*e) + "\n";
+        if (e && listed++ < kLinesListed) residuals += "    " + ResidualText(e->Residual) + " in " + EquationLabel(*e) + "\n";
     }
     if (listed > kLinesListed) residuals += More(listed - kLinesListed);
     if (!AutomationRun) {
@@ -103,19 +113,31 @@ void DescribeEquationsOutsideTolerance(const TModuleRecord& module, const TStopC
         if (!bounds.empty()) SetErrorDetail(code, bounds.substr(1));
         return;
     }
-    std::string lines;
-    int32_t listed = 0;
+    std::string lines, values;
+    int32_t listed = 0, valuesListed = 0;
+    std::vector<uint8_t> named(static_cast<std::size_t>(std::max<int32_t>(module.NumVariables, 0)) + 1, 0);
     for (const TEquationRecord* e = module.FirstEquation; e; e = e->Next) {
         if (ResidualWithinTolerance(stop, e->Residual)) continue;
-        if (listed++ < kLinesListed) lines += "    " + Number(e->Residual) + " in " + EquationLabel(*e) + "\n";
+        if (listed++ < kLinesListed) lines += "    " + ResidualText(e->Residual) + " in " + EquationLabel(*e) + "\n";
+        // The variables of the equation, each once, with the values they ended at.
+        ForEachVariableOperand(e->Tokens, [&](int32_t index) {
+            if (index < 1 || index >= static_cast<int32_t>(named.size()) || named[static_cast<std::size_t>(index)]) return;
+            named[static_cast<std::size_t>(index)] = 1;
+            const TVariableRecord* v = VariableAt(&module, index);
+            if (!v || v->IsString) return;
+            if (valuesListed++ < kLinesListed) values += "    " + VariableDisplayName(v->Name) + " = " + Number(v->Value) + "\n";
+        });
     }
     if (listed > kLinesListed) lines += More(listed - kLinesListed);
+    if (valuesListed > kLinesListed) values += More(valuesListed - kLinesListed);
     if (lines.empty()) {
         if (!bounds.empty()) SetErrorDetail(code, bounds.substr(1));
         return;
     }
-    lines.pop_back();
-    SetErrorDetail(code, LoadMessageText(MsgEquationsOutsideTolerance) + "\n" + lines + bounds);
+    std::string detail = LoadMessageText(MsgEquationsOutsideTolerance) + "\n" + lines;
+    if (!values.empty()) detail += LoadMessageText(MsgOutsideToleranceValues) + "\n" + values;
+    detail.pop_back();  // the last line end: the report ends its lines itself
+    SetErrorDetail(code, detail + bounds);
 }
 
 void DescribeFailedUnknown(const TVariableRecord& v, int32_t code) {

@@ -164,9 +164,9 @@ bool SolveExplicitly(TEquationRecord* e, int32_t index, TVariableRecord* v, Exte
     return true;
 }
 
-// As a block's rows are (BlockSolver.cpp), the equation is judged against at least
-// its residual's size with the unknown at its typical size, the slope of the last
-// secant times that size.
+// As a block's rows are (BlockSolver.cpp), an equation without a scale of its own is
+// judged against its residual's size with the unknown at its typical size: the slope
+// of the last secant times that size.
 void JudgeAtTypicalSize(TEquationRecord* e, const TVariableRecord* v, Extended x0, Extended r0, Extended x1,
                         Extended r1) {
     if (x1 == x0) return;

@@ -7,11 +7,6 @@ namespace qel {
 namespace {
 
 constexpr Extended kDifferenceFraction = 1E-5L;
-// Below this part of its guess size a value is as good as 0 and the step is taken
-// from that part instead: a value that settles far below its guess (1E-7 from a
-// guess of 1) is differenced on its own size, while a step from a value on its way
-// through 0 stays large enough against the rounding of terms of the guess's size.
-constexpr Extended kNearZeroFraction = 1E-12L;
 
 bool IsFiniteSize(Extended x) { return x != 0 && std::fabs(x) < InfiniteValue; }
 
@@ -25,7 +20,9 @@ Extended BoundsSize(const TVariableRecord& v) {
 }
 
 Extended DifferenceStep(const TVariableRecord& v, Extended x) {
-    const Extended nearZero = kNearZeroFraction * GuessSize(v);
+    // A value that settles far below its guess (1E-7 from a guess of 1) is differenced
+    // on its own size; one near 0 on NearZeroFraction of the guess size.
+    const Extended nearZero = NearZeroFraction * GuessSize(v);
     // Written as the value's own change, so that the step is what the value takes.
     return std::fabs(x) <= nearZero ? kDifferenceFraction * nearZero : x * 1.00001L - x;
 }

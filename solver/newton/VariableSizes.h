@@ -36,17 +36,19 @@ inline Extended ChangeAgainstOwnSize(Extended from, Extended to) {
     return change / (a < b ? b : a);
 }
 
-// A residual is judged absolutely only where its terms vanish: below this fraction of
-// the residual's size with every variable at its typical size, its own terms no
-// longer set its scale (the floor of the residual's scale, Interpreter.h).
-inline constexpr Extended VanishingFraction = 1E-10L;
+// Below this part of its guess size a value is as good as 0: its own size says
+// nothing there, and that part of the guess size stands in for it.
+inline constexpr Extended NearZeroFraction = 1E-12L;
 
 // The floor of an equation's residual scale, given the residual's size with every
-// variable at its typical size: that size itself for an equation without a scale of
-// its own (x = 0: judged as a change of its variables against their sizes), the
-// vanishing fraction of it for the rest.
+// variable at its typical size. An equation without a scale of its own (nothing on one
+// side and no sum: x = 0, x*y = 0) is judged against that size, as a change of its
+// variables measured against their sizes. Every other equation is judged against its
+// own scale (its side, or the terms of a sum) alone: a floor from the variables'
+// guesses would pass residuals far larger than its terms where its values settle far
+// below their guesses.
 inline Extended ResidualFloorFor(const TEquationRecord& e, Extended sizeAtTypicalValues) {
-    return e.ResidualScale == 0 ? sizeAtTypicalValues : VanishingFraction * sizeAtTypicalValues;
+    return e.ResidualScale == 0 ? sizeAtTypicalValues : 0;
 }
 
 // The forward-difference step of a derivative by the variable at value x: a relative

@@ -461,9 +461,7 @@ TEST_F(FluidTablesTest, EveryRowOfEveryTableHoldsItsConstantsReferenceAndIdentit
             }
             // A family's departure is needed where any of its rows needs it.
             if (f.value[c] > tolerance[c]) needed.insert(d);
-            if (!std::isnan(d->allowed)) {
-                EXPECT_LE(f.value[c], d->allowed) << CheckNames[c] << " " << d->reason;
-            }
+            if (!std::isnan(d->allowed)) { EXPECT_LE(f.value[c], d->allowed) << CheckNames[c] << " " << d->reason; }
         }
         // Every row is held to the identities on some state, but moist air and the
         // fluids without an equation of state.

@@ -407,9 +407,7 @@ TEST_F(MeasuredReachTest, EveryAnsweredStateHoldsTheStatedFigures) {
                 }
                 continue;
             }
-            if (region != Liquid && fluid != "R23") {
-                EXPECT_EQ(d.refused, 0) << d.firstRefusal;
-            }
+            if (region != Liquid && fluid != "R23") { EXPECT_EQ(d.refused, 0) << d.firstRefusal; }
             if (d.answered == 0) {
                 EXPECT_EQ(FiguresOf(fluid, region), nullptr);
                 continue;
@@ -422,15 +420,9 @@ TEST_F(MeasuredReachTest, EveryAnsweredStateHoldsTheStatedFigures) {
             ExpectFigure(100 * d.w, f->w, "speed of sound");
             if (region == Liquid) {
                 EXPECT_LE(f->rho, LiquidLimits.rho);
-                if (!std::isnan(f->h)) {
-                    EXPECT_LE(f->h, LiquidLimits.h);
-                }
-                if (!std::isnan(f->cp)) {
-                    EXPECT_LE(f->cp, LiquidLimits.cp);
-                }
-                if (!std::isnan(f->w)) {
-                    EXPECT_LE(f->w, LiquidLimits.w);
-                }
+                if (!std::isnan(f->h)) { EXPECT_LE(f->h, LiquidLimits.h); }
+                if (!std::isnan(f->cp)) { EXPECT_LE(f->cp, LiquidLimits.cp); }
+                if (!std::isnan(f->w)) { EXPECT_LE(f->w, LiquidLimits.w); }
             }
         }
     }

@@ -55,11 +55,18 @@ TEST(SolveReportTest, StatusFiguresAndWarningAreOneLineEach) {
     TDispatchSummary over = Summary(TDispatchPath::CountsDiffer, false);
     over.DegreesOfFreedom = -2;
 
-    // The direct solutions failed: no block was iterated, there are no figures.
+    // The direct solutions failed: no block was iterated; the residuals are those of
+    // the equations they evaluated.
     TDispatchSummary failedDirectly = Summary(TDispatchPath::Solve, false);
     failedDirectly.MessageId = 44;
     failedDirectly.MessageText = "This equation attempts to raise a negative number to a non-integer power.";
     failedDirectly.ValuesComputed = true;
+    failedDirectly.Solve.WorstResidual = 1;
+    failedDirectly.ElapsedMs = 3;
+    // A block that failed at its first evaluation: no residual was evaluated.
+    TDispatchSummary failedAtOnce = failedDirectly;
+    failedAtOnce.Solve.Blocks = 1;
+    failedAtOnce.Solve.WorstResidual = BlankValue;
 
     TDispatchSummary compileFailed = Summary(TDispatchPath::NotReached, false);
     compileFailed.MessageId = 44;
@@ -81,7 +88,11 @@ TEST(SolveReportTest, StatusFiguresAndWarningAreOneLineEach) {
          {"Solve: failed: The problem failed to converge in the allowable number of iterations.",
           "Blocks 1, iterations 100, largest residual 1.25E-01, time 12 ms"}},
         {"failed before any block", failedDirectly,
-         {"Solve: failed: This equation attempts to raise a negative number to a non-integer power."}},
+         {"Solve: failed: This equation attempts to raise a negative number to a non-integer power.",
+          "Blocks 0, iterations 0, largest residual 1.00E+00, time 3 ms"}},
+        {"failed at a block's first evaluation", failedAtOnce,
+         {"Solve: failed: This equation attempts to raise a negative number to a non-integer power.",
+          "Blocks 1, iterations 0, largest residual none, time 3 ms"}},
         {"cancelled", cancelled, {"Solve: cancelled", "Blocks 1, iterations 100, largest residual 1.25E-01, time 12 ms"}},
         {"search",
          search,

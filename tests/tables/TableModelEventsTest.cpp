@@ -1,6 +1,7 @@
 // The table windows and the model events: a renamed variable heads its columns with
 // the new name, and every change of cells tells the listeners which table changed.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -207,7 +208,11 @@ TEST_F(SolveTableEventsTest, SolveTableTellsThatTheParametricCellsChanged) {
     RunSolveTable(editor_.Text());
     EXPECT_EQ(ErrorCode, 0) << MessageText;
     EXPECT_EQ(table_->GetMyCell(2, 2, CellWantsNumber), 4);
-    EXPECT_EQ(heard.Arguments(ModelEvent::TableCellsChanged), (std::vector<int32_t>{ParametricTableKind}));
+    // The Parametric table's cells changed; the Arrays table is made again after the
+    // runs and says so too (plots drawn from it look again).
+    const std::vector<int32_t> kinds = heard.Arguments(ModelEvent::TableCellsChanged);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), ParametricTableKind), 1);
+    for (const int32_t kind : kinds) EXPECT_TRUE(kind == ParametricTableKind || kind == ArraysTableKind) << kind;
 }
 
 }  // namespace

@@ -1408,7 +1408,7 @@ TEST_F(QelsolveTest, RefrigerantStatesOutsideTheRangeGetAMessageNotANumber) {
     }
 }
 
-// Above the critical pressure a Martin-Hou fluid has its compressed liquid up to 0.95 Tc
+// Above the critical pressure a Martin-Hou fluid has its compressed liquid up to 0.945 Tc
 // and its equation of state from where that has a single root and holds (its volume
 // within 3.5 % of the published equation's, its h within the help's figure); between
 // them no state, and the message
@@ -1428,15 +1428,15 @@ TEST_F(QelsolveTest, MartinHouStatesAboveTheCriticalPressureAreTheModelsOrRefuse
                to + " K.";
     };
     const Case cases[] = {
-        {"Enthalpy(R134a, T=371.25, P=8130.46)", band("R134a", "8130", "355.53", "401.80")},
-        {"Entropy(R134a, T=356, P=4300)", band("R134a", "4300", "355.53", "375.59")},
-        {"Volume(R22, T=358.09, P=5970.89)", band("R22", "5971", "350.70", "369.17")},
+        {"Enthalpy(R134a, T=371.25, P=8130.46)", band("R134a", "8130", "353.66", "398.54")},
+        {"Entropy(R134a, T=356, P=4300)", band("R134a", "4300", "353.66", "375.11")},
+        {"Volume(R22, T=358.09, P=5970.89)", band("R22", "5971", "348.86", "369.17")},
         // R410A's isotherms loop above Pc up to 1.5 Tc, beyond its 500 K.
-        {"Enthalpy(R410A, T=350, P=6000)", band("R410A", "6000", "328.01", "597.17")},
+        {"Enthalpy(R410A, T=350, P=6000)", band("R410A", "6000", "325.59", "518.79")},
         // The liquid between 0.95 Tc and Tc only next to its saturation pressure.
         {"Volume(R134a, T=360, P=3500)",
          "R134a has no compressed liquid at 360.00 K above 3340 kPa: this close to its critical temperature its "
-         "liquid's volume holds (within 2.5 %) only next to its saturation pressure."},
+         "liquid holds only next to its saturation pressure, where it is hardly compressed."},
         // The state of which the enthalpy was given (378 K; 395.28 K).
         {"Temperature(R22, P=5970.89, h=214.703)", "378 [K]"},
         {"Temperature(R407C, P=6945.6, h=303.448)", "395.3 [K]"},
@@ -1471,7 +1471,8 @@ TEST_F(QelsolveTest, MartinHouStatesAboveTheCriticalPressureAreTheModelsOrRefuse
 // liquid correlation was fitted on the saturated liquid alone (Martin-Hou fluids; Oxygen,
 // Ammonia_ha): the ratio to the saturated liquid's at the same temperature against the
 // reference tables' liquid isobars (before, 1: Oxygen at 90 K and 20 MPa 16 % low).
-// Beyond what the rise was fitted to, a message instead of a number.
+// Beyond what the rise was fitted to (1.75 Pc above the saturation pressure, Oxygen 4),
+// a message instead of a number.
 TEST_F(QelsolveTest, CompressedLiquidTransportRisesWithPressure) {
     struct Case {
         const char* fluid;
@@ -1505,8 +1506,9 @@ TEST_F(QelsolveTest, CompressedLiquidTransportRisesWithPressure) {
     };
     const Refusal refusals[] = {
         {"Viscosity(Oxygen, T=90, P=30000)",
-         "Viscosity of a compressed liquid is computed up to 20271 kPa at 90 K (4 critical pressures above its "
-         "saturation pressure, above 0.95 Tc 0.1 of one); the pressure here is 30000 kPa."},
+         "Viscosity of a compressed liquid is computed up to 20271 kPa at 90 K (as far above its saturation pressure "
+         "as the liquid isobars its rise was fitted to reach, above 0.95 Tc 0.1 critical pressure); the pressure here "
+         "is 30000 kPa."},
         // A refrigerant's conductivity only up to a rise of 10 %: beyond it the published
         // correlations rise less than the factor (R404A here 11 % where it gives 18 %, Geller
         // et al. 2001; n-Butane at 0.94 Tc 12 % where it gives 22 %, Perkins et al. 2002).
@@ -1518,9 +1520,16 @@ TEST_F(QelsolveTest, CompressedLiquidTransportRisesWithPressure) {
          "Conductivity of a compressed liquid is computed up to 4980 kPa at 399.6 K, where it has risen 10 % above the "
          "saturated liquid's (beyond, the refrigerants' own rises part from the one computed by more than 4 %); the "
          "pressure here is 8174 kPa."},
+        // Ammonia's isobars reach 20 MPa, 1.75 Pc above its saturation pressure: beyond, at
+        // 3.8 Pc above it, Ammonia_ha's viscosity was 6.8 % off.
+        {"Viscosity(Ammonia_ha, T=368.91, P=47684.1)",
+         "Viscosity of a compressed liquid is computed up to 25585 kPa at 368.9 K (as far above its saturation "
+         "pressure as the liquid isobars its rise was fitted to reach, above 0.95 Tc 0.1 critical pressure); the "
+         "pressure here is 47684 kPa."},
         {"Conductivity(R134a, T=356, P=3220)",
-         "Conductivity of a compressed liquid is computed up to 3200 kPa at 356 K (4 critical pressures above its "
-         "saturation pressure, above 0.95 Tc 0.1 of one); the pressure here is 3220 kPa."},
+         "Conductivity of a compressed liquid is computed up to 3200 kPa at 356 K (as far above its saturation "
+         "pressure as the liquid isobars its rise was fitted to reach, above 0.95 Tc 0.1 critical pressure); the "
+         "pressure here is 3220 kPa."},
     };
     for (const auto& c : refusals) {
         const TRun run = RunModel("$UNITS SI K KPA MASS\r\ny = " + c.call + "\r\n");

@@ -89,7 +89,8 @@ TOutcome<Extended> TCorrelatedFluid::CompressedLiquidRise(bool conductivity, Ext
     const Extended Psat = SatPressure(T);
     const char* name = conductivity ? "Conductivity" : "Viscosity";
     if (ErrorCode > 0) return 1;
-    if (std::optional<TFault> fault = CompressedLiquidTransportFault(name, T, P, Psat, TCritical, PCritical))
+    if (std::optional<TFault> fault =
+            CompressedLiquidTransportFault(name, T, P, Psat, TCritical, PCritical, false, Transport.LiquidRiseCovered))
         return *std::move(fault);
     const Extended Tr = T / TCritical, dPr = (P - Psat) / PCritical;
     return conductivity ? transport::CompressedLiquidConductivityFactor(Tr, dPr)

@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include "properties/fluids/highaccuracy/HighAccuracyFluid.h"
+#include "properties/fluids/kernel/transport/CompressedLiquidTransport.h"
 
 namespace qel {
 
@@ -21,6 +22,9 @@ struct TCorrelatedTransport {
     std::array<Extended, 4> GasViscosityCoeffs{};
     Extended LiquidViscosityTMin = -1, LiquidViscosityTMax = -1;
     std::array<Extended, 4> LiquidViscosityCoeffs{};
+    // How far above its saturation pressure (in Pc) the rise of the liquid's values with
+    // pressure covers the fluid (kernel/transport/CompressedLiquidTransport.h).
+    Extended LiquidRiseCovered = transport::CompressedLiquidMaxRise;
 };
 
 // The dilute-gas fits of a record at T (K), by their forms (1 for a form that is

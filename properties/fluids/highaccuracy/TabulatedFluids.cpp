@@ -187,11 +187,15 @@ THeliumFluid::THeliumFluid()
                        QEL_GAS_REFIT(Fits(21, {3, 600}, {3, 5}, {3, 600}, {3, 5}), Helium)) {}
 THeliumFluid* THeliumFluid::InitHeliumFluid() { return Allocate<THeliumFluid>(); }
 
+// Oxygen's liquid isobars, to which the rise with pressure was fitted, reach 4 Pc
+// above its saturation pressure.
 TOxygenFluid::TOxygenFluid()
     : TCorrelatedFluid(SharedEquation(HelmholtzFluid::Oxygen),
                        TypeData(fluid::Oxygen, 60, 300, 80, 150, 0.038776L, 1.2313L),
                        QEL_TABLE_FIT(QEL_GAS_REFIT(Fits(21, {80, 700}, {80, 155}, {80, 700}, {80, 155}), Oxygen),
-                                     Oxygen)) {}
+                                     Oxygen)) {
+    Transport.LiquidRiseCovered = transport::CompressedLiquidOxygenMaxRise;
+}
 TOxygenFluid* TOxygenFluid::InitOxygenFluid() { return Allocate<TOxygenFluid>(); }
 
 TNeonFluid::TNeonFluid()

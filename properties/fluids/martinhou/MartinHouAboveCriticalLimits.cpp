@@ -8,12 +8,12 @@
 #include <map>
 #include <string>
 #include "core/errors/MessageIds.h"
-#include "core/errors/MessageIds.h"
 #include "core/text/NumberFormat.h"
 #include "core/units/PropertyUnits.h"
 #include "properties/fluids/kernel/martinhou/MartinHouAboveCritical.h"
 #include "properties/fluids/kernel/martinhou/MartinHouCoefficientSets.h"
 #include "properties/fluids/kernel/martinhou/MartinHouCompressedLiquid.h"
+#include "properties/fluids/kernel/martinhou/MartinHouNearCritical.h"
 
 namespace qel {
 
@@ -31,38 +31,46 @@ struct TKeptTemperature {
     martinhou::TMartinHouAboveCriticalGrid grid;  // of the limits with that temperature
 };
 
-// The reduced density vc/v up to which each fluid's equation of state keeps its
-// volume above Pc within 3.5 % of the fluid's published equation of state (the states
-// of compressed-supercritical-MartinHou.csv among the reference tables), and its h
-// within the figure the fluids help states; 0: as dense as the range goes. R410A's
-// equation has no single root in its range above Pc.
-struct TDensityLimit {
+// Where each fluid's model holds next to its critical point, measured against the
+// fluid's published equation of state on the rows of the reference tables
+// (compressed-supercritical-MartinHou.csv, near-critical-MartinHou.csv) and on a grid
+// four times finer between them: the equation of state's volume within 3.5 % and its
+// enthalpy along isobars and isotherms within the figure the fluids help states, up
+// to the reduced density vc/v densityMax (0: as dense as the range goes) and from the
+// reduced slope stiffnessMin of its isotherm on (MartinHouNearCritical.h), from
+// equationFromInTc of Tc; its cp (and the speed of sound that cp/cv gives) within
+// 10 % from the slope specHeatStiffnessMin and up to vc/v specHeatDensityMax; the
+// compressed liquid up to liquidEndInTc of Tc, the reference tables' last row below
+// Tc (R407C to 340 K, where its saturated liquid ends). R410A's equation has no
+// single root in its range above Pc.
+struct TNearCriticalLimits {
     int32_t dataSet;
-    Extended densityMax;
+    Extended densityMax, stiffnessMin, equationFromInTc, liquidEndInTc, specHeatStiffnessMin, specHeatDensityMax;
 };
-constexpr TDensityLimit kDensityLimits[] = {
-    {1, 0},       // R11
-    {2, 1.55L},   // R12: +3.4 % at 1.60
-    {3, 0},       // R13
-    {4, 0},       // R14
-    {5, 1.72L},   // R22: v holds, but h's rise along an isobar falls 12 kJ/kg short at 1.87
-    {6, 1.65L},   // R114: +4.0 % at 1.70
-    {9, 1.35L},   // R134a: +3.6 % at 1.44
-    {10, 1.5L},   // ammonia: +5.8 % at 1.61
-    {11, 1.6L},   // R123: +3.2 % at 1.65
-    {15, 1.58L},  // propane: +3.1 % at 1.62
-    {18, 1.58L},  // n-butane: +3.1 % at 1.61
-    {20, 1.68L},  // R141b: +4.0 % at 1.72
-    {21, 1.15L},  // R407C: +6.3 % at 1.21
-    {23, 1.52L},  // R404A: +4.9 % at 1.60
+constexpr TNearCriticalLimits kNearCriticalLimits[] = {
+    {1, 1.6L, 0, 1, 0.945L, 0.1L, 1.1L},             // R11
+    {2, 1.55L, 0.4L, 1, 0.945L, 0.42L, 1.1L},        // R12
+    {3, 1.6L, 0.4L, 1.0005L, 0.945L, 0.5L, 1.6L},    // R13
+    {4, 1.6L, 0.6L, 1, 0.945L, 0.63L, 1.4L},         // R14
+    {5, 1.65L, 0.1L, 1, 0.945L, 0.3L, 1.1L},         // R22
+    {6, 1.6L, 0.25L, 1, 0.945L, 0.5L, 1.2L},         // R114
+    {9, 1.4L, 0, 1.0005L, 0.945L, 0.15L, 1.1L},      // R134a
+    {10, 1.5L, 0.2L, 1, 0.945L, 0.21L, 0.5L},        // ammonia
+    {11, 1.6L, 0.15L, 1, 0.945L, 0.3L, 1.2L},        // R123
+    {15, 1.55L, 0.12L, 1, 0.945L, 0.3L, 1.2L},       // propane
+    {18, 1.55L, 0.05L, 1.0005L, 0.945L, 0.3L, 1.3L}, // n-butane
+    {20, 1.3L, 0, 1.002L, 0.945L, 0.3L, 1.3L},       // R141b
+    {21, 1.35L, 0.4L, 1, 0.9462L, 0.42L, 0.5L},      // R407C (340 K)
+    {22, 1.0L, 1.0L, 1, 0.943L, 1.05L, 0.5L},        // R410A
+    {23, 1.5L, 0.05L, 1.0005L, 0.945L, 0.06L, 0.8L}, // R404A
 };
-// Every other fluid: the lowest of a pure fluid's limits above.
-constexpr Extended DensityLimitWithoutReference = 1.35L;
+// Every other fluid (R500, R502, a user fluid): the narrowest of the limits above.
+constexpr TNearCriticalLimits NearCriticalLimitsWithoutReference{0, 1.3L, 0.6L, 1.002L, 0.943L, 1.05L, 0.5L};
 
-Extended DensityLimitOf(int32_t dataSet) {
-    for (const TDensityLimit& limit : kDensityLimits)
-        if (limit.dataSet == dataSet) return limit.densityMax;
-    return DensityLimitWithoutReference;
+const TNearCriticalLimits& NearCriticalLimitsOf(int32_t dataSet) {
+    for (const TNearCriticalLimits& limits : kNearCriticalLimits)
+        if (limits.dataSet == dataSet) return limits;
+    return NearCriticalLimitsWithoutReference;
 }
 
 // By data set; a user fluid's slot is read again when its file is, so the record
@@ -88,13 +96,19 @@ martinhou::TMartinHouAboveCriticalLimits MartinHouAboveCriticalLimitsOf(int32_t 
     limits.TMin = range.TMin * RankinePerKelvin;
     limits.TMax = range.TMax * RankinePerKelvin;
     limits.PMax = range.PMax * PsiaPerKPaEnglishModels;
-    limits.LiquidEnd = martinhou::LiquidAboveCriticalEndInTc * record[martinhou::mhTc];
+    const TNearCriticalLimits& near = NearCriticalLimitsOf(dataSet);
+    const Extended Tc = record[martinhou::mhTc];
+    limits.LiquidEnd = near.liquidEndInTc * Tc;
     // A blend's liquid ends where its saturated liquid does (R407C at 340 K).
     const Extended saturatedEnd = dataSet >= 1 && dataSet <= martinhou::MartinHouBuiltinSets
                                       ? martinhou::BuiltinLatentHeatLimit(dataSet)
                                       : 0;
     if (saturatedEnd > 0) limits.LiquidEnd = std::min(limits.LiquidEnd, saturatedEnd);
-    limits.DensityMax = DensityLimitOf(dataSet);
+    limits.SaturatedEnd = saturatedEnd;
+    limits.DensityMax = near.densityMax;
+    limits.StiffnessMin = near.stiffnessMin;
+    limits.SpecHeatStiffnessMin = near.specHeatStiffnessMin;
+    limits.SpecHeatDensityMax = near.specHeatDensityMax;
     TRecordKey key{};
     std::copy(record, record + key.size(), key.begin());
     TKeptTemperature& kept = KeptTemperatures[dataSet];
@@ -112,17 +126,17 @@ martinhou::TMartinHouAboveCriticalLimits MartinHouAboveCriticalLimitsOf(int32_t 
         kept.temperature = martinhou::MartinHouSingleRootTemperature(k, top, limits.PMax);
         kept.acentricFactor = martinhou::MartinHouAcentricFactor(k);
         k.AboveCritical = limits;
-        k.AboveCritical.EquationFrom = kept.temperature;
+        k.AboveCritical.EquationFrom = std::max(kept.temperature, near.equationFromInTc * Tc);
         k.AboveCritical.AcentricFactor = kept.acentricFactor;
         martinhou::MartinHouBuildAboveCriticalGrid(k, kept.grid);
     }
-    limits.EquationFrom = kept.temperature;
+    limits.EquationFrom = std::max(kept.temperature, near.equationFromInTc * Tc);
     limits.AcentricFactor = kept.acentricFactor;
     limits.Grid = &kept.grid;
     return limits;
 }
 
-TFault NearCriticalFault(martinhou::TMartinHouContext& k, const std::string& fluid) {
+TFault NearCriticalFault(martinhou::TMartinHouContext& k, bool blend, const std::string& fluid) {
     using namespace martinhou;
     const TMartinHouRefusal refusal = k.Refusal;
     const auto kPa = [](Extended psia) { return Formatted(psia / PsiaPerKPaEnglishModels); };
@@ -133,9 +147,29 @@ TFault NearCriticalFault(martinhou::TMartinHouContext& k, const std::string& flu
     if (k.Status == mhNearCriticalLiquid)
         return TFault(ErrNearCriticalLiquid, {fluid, Kelvin(refusal.T, false), kPa(refusal.P)});
     k.Status = mhOk;
-    const Extended from = MartinHouEquationFromAt(k, refusal.P);
-    return TFault(ErrNearCriticalState,
-                  {fluid, kPa(refusal.P), Kelvin(k.AboveCritical.LiquidEnd, false), Kelvin(from, true)});
+    // The temperatures of the isobar around the one refused between which the model
+    // has no state; without one, just above the liquid's end.
+    const Extended Tc = k.Tc(), LiquidEnd = k.AboveCritical.LiquidEnd;
+    const Extended T = refusal.T > 0 ? refusal.T : LiquidEnd + 1e-4L * Tc;
+    Extended T1 = 0, T2 = 0;
+    MartinHouFailingInterval(k, blend, false, refusal.P, T, T1, T2);
+    const bool fromLiquidEnd = refusal.P > k.c(mhPc) && T1 <= LiquidEnd * (1 + 1e-9L);
+    return TFault(fromLiquidEnd ? ErrNearCriticalState : ErrNearCriticalEquation,
+                  {fluid, kPa(refusal.P), Kelvin(T1, false), Kelvin(T2, true)});
+}
+
+std::optional<TFault> NearCriticalSpecHeatFault(martinhou::TMartinHouContext& k, bool blend,
+                                                const std::string& property, const std::string& fluid,
+                                                const martinhou::TMartinHouStateValues& st) {
+    using namespace martinhou;
+    if (st.x < 0.001L && property == "IsentropicIndex" && k.AboveCritical.Set())
+        return TFault(ErrLiquidIsentropicIndex, {fluid});
+    if (MartinHouSpecHeatHolds(k, st)) return std::nullopt;
+    Extended T1 = 0, T2 = 0;
+    MartinHouFailingInterval(k, blend, true, st.P, st.T, T1, T2);
+    const auto kPa = [](Extended psia) { return Formatted(psia / PsiaPerKPaEnglishModels); };
+    return TFault(ErrNearCriticalSpecHeat,
+                  {property, fluid, kPa(st.P), Kelvin(T1, false) + " K to " + Kelvin(T2, true) + " K"});
 }
 
 }  // namespace qel

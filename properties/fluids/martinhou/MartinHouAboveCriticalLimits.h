@@ -2,7 +2,9 @@
 // MartinHouAboveCritical.h), and the message for the states between.
 #pragma once
 #include <cstdint>
-#include "properties/fluids/kernel/martinhou/MartinHouContext.h"
+#include <optional>
+#include <string>
+#include "properties/fluids/kernel/martinhou/MartinHouSolve.h"
 #include "properties/fluids/martinhou/MartinHouRange.h"
 
 namespace qel {
@@ -18,9 +20,18 @@ martinhou::TMartinHouAboveCriticalLimits MartinHouAboveCriticalLimitsOf(int32_t 
 
 // The message of a refusal next to the critical point (mhNearCritical,
 // mhNearCriticalLiquid, mhTwoStates), from what the context's refusal holds: the
-// fluid and the pressure with the temperatures between which it has no state there
-// (ErrNearCriticalState), the liquid's highest pressure at its temperature
-// (ErrNearCriticalLiquid), or both states of the inputs (ErrTwoStates).
-TFault NearCriticalFault(martinhou::TMartinHouContext& k, const std::string& fluid);
+// fluid and the pressure with the temperatures between which it has no state there,
+// from the liquid's end above Pc (ErrNearCriticalState) or within the equation's
+// states (ErrNearCriticalEquation); the liquid's highest pressure at its temperature
+// (ErrNearCriticalLiquid); or both states of the inputs (ErrTwoStates).
+TFault NearCriticalFault(martinhou::TMartinHouContext& k, bool blend, const std::string& fluid);
+
+// Refuses cp, or cp/cv (property "IsentropicIndex"), of the state st (English units)
+// where it does not hold next to the critical point (ErrNearCriticalSpecHeat, naming
+// the temperatures of its isobar between which it is not computed), and cp/cv of a
+// liquid (ErrLiquidIsentropicIndex).
+std::optional<TFault> NearCriticalSpecHeatFault(martinhou::TMartinHouContext& k, bool blend,
+                                                const std::string& property, const std::string& fluid,
+                                                const martinhou::TMartinHouStateValues& st);
 
 }  // namespace qel

@@ -114,7 +114,9 @@ Extended TMartinHouFluid::Volume(const TPropertyInputs& inputs) { return StateVa
 // for the liquid. At the vapour pressure of T the state is refused when computed.
 Extended TMartinHouFluid::Quality(const TPropertyInputs& inputs) { return StateValue(piQuality, inputs, Checking); }
 
-Extended TMartinHouFluid::SpecHeat(const TPropertyInputs& inputs) {
+Extended TMartinHouFluid::SpecHeat(const TPropertyInputs& inputs) { return SpecHeatAs("SpecHeat", inputs); }
+
+Extended TMartinHouFluid::SpecHeatAs(const char* property, const TPropertyInputs& inputs) {
     {
         // The compiler's trial call evaluates its inputs of 1 as they are.
         TMartinHouRangeWaiver trial(Checking != 0);
@@ -122,13 +124,16 @@ Extended TMartinHouFluid::SpecHeat(const TPropertyInputs& inputs) {
     }
     if (ErrorCode > 0) return FailureValue;
     const Extended x = MartinHouState[7];
-    if (!RaiseIfFault(TwoPhaseFault("SpecHeat", x))) return FailureValue;
+    if (!RaiseIfFault(TwoPhaseFault(property, x))) return FailureValue;
     const Extended T0 = MartinHouState[1];
     Extended P0 = MartinHouState[2];
     // A saturated state is taken on the side of its phase.
     if (x >= 0 && x <= 0.01L) P0 *= 1.0001L;
     if (x >= 0.999L && x <= 1) P0 *= 0.9999L;
     if (Checking) return FailureValue;
+    // Next to the critical point, and in the liquid close to it, the model's cp is
+    // refused rather than answered wrong.
+    if (!RaiseIfFault(MartinHouSpecHeatFault(property, Blend, MolarWeight))) return FailureValue;
     TSavedCall saved(*this);
     TMartinHouRangeWaiver steps;
     InputKinds[0] = piTemperature;
@@ -164,10 +169,9 @@ Extended TMartinHouFluid::Cv(const TPropertyInputs&) {
 }
 
 Extended TMartinHouFluid::IsentropicIndex(const TPropertyInputs& inputs) {
-    const Extended cp = SpecHeat(inputs);
-    // A two-phase state is refused under this function's name; the other messages
-    // keep their own first parameter (a range, a value).
-    if (ErrorCode == ErrTwoPhaseProperty) SetMessageParam(1, "IsentropicIndex");
+    // A two-phase state, a liquid and a state next to the critical point are refused
+    // under this function's name; the other messages keep their own (a range, a value).
+    const Extended cp = SpecHeatAs("IsentropicIndex", inputs);
     if (ErrorCode > 0 || Checking) return FailureValue;
     const Extended cv = Cv(inputs);
     if (ErrorCode > 0) return FailureValue;

@@ -58,6 +58,8 @@ protected:
     Extended TransportProperty(bool conductivity, const TPropertyInputs& inputs);
     // Selects the fluid, evaluates the state for wanted and returns its entry.
     Extended StateValue(int32_t wanted, const TPropertyInputs& inputs, bool checking);
+    // cp, refused under the name of the property asked for (SpecHeat, IsentropicIndex).
+    Extended SpecHeatAs(const char* property, const TPropertyInputs& inputs);
 };
 
 }  // namespace qel

@@ -79,7 +79,7 @@ martinhou::TMartinHouContext CurrentContext(const TMartinHouRange& range) {
 }
 
 // The kernel's failure as the program's message.
-TFault MartinHouKernelFault(martinhou::TMartinHouContext& k) {
+TFault MartinHouKernelFault(martinhou::TMartinHouContext& k, bool blend) {
     // A blend's liquid past its saturated liquid's end is refused for that first.
     if (k.Status == martinhou::mhNearCriticalLiquid) {
         if (std::optional<TFault> fault =
@@ -88,7 +88,7 @@ TFault MartinHouKernelFault(martinhou::TMartinHouContext& k) {
     }
     if (k.Status == martinhou::mhNearCritical || k.Status == martinhou::mhNearCriticalLiquid ||
         k.Status == martinhou::mhTwoStates)
-        return NearCriticalFault(k, CurrentSubstanceName());
+        return NearCriticalFault(k, blend, CurrentSubstanceName());
     return TFault(MartinHouMessageId(k.Status));
 }
 
@@ -107,8 +107,26 @@ std::optional<TFault> MartinHouTransportState(Extended T, Extended P) {
     }
     MartinHouState[8] = T < k.Tc() ? martinhou::MartinHouSaturationPressure(k, T) : 9.99E99L;
     LastStateDataSet = -99;
-    if (k.Failed()) return MartinHouKernelFault(k);
+    if (k.Failed()) return MartinHouKernelFault(k, false);
     return std::nullopt;
+}
+
+std::optional<TFault> MartinHouSpecHeatFault(const char* property, bool blend, Extended molarMass) {
+    martinhou::TMartinHouStateValues st;
+    st.T = MartinHouState[1];
+    st.P = MartinHouState[2];
+    st.v = MartinHouState[6];
+    const Extended x = MartinHouState[7];
+    st.x = x <= 0.01L ? martinhou::QualityCompressed : x >= 0.999L ? martinhou::QualitySuperheated : x;
+    {
+        // A state already answered converts without error; the error state stays as it is.
+        const TErrorStateAside conversion;
+        ConvertInputToEnglish(1, st.T, molarMass);
+        ConvertInputToEnglish(2, st.P, molarMass);
+        ConvertInputToEnglish(6, st.v, molarMass);
+    }
+    martinhou::TMartinHouContext k = CurrentContext(MartinHouRangeOf(CurrentDataSet, CurrentCoefficients.data()));
+    return NearCriticalSpecHeatFault(k, blend, property, CurrentSubstanceName(), st);
 }
 
 TMartinHouRangeWaiver::TMartinHouRangeWaiver(bool waive) : saved_(RangeWaived) { RangeWaived = RangeWaived || waive; }
@@ -173,7 +191,7 @@ std::optional<TFault> SolveMartinHouState(bool checking, bool blend, int32_t num
     martinhou::TMartinHouContext k = CurrentContext(range);
     martinhou::TMartinHouStateValues st;
     martinhou::SolveMartinHouPair(k, blend, kind1, value1, kind2, value2, st);
-    if (k.Failed()) return MartinHouKernelFault(k);
+    if (k.Failed()) return MartinHouKernelFault(k, blend);
     if (!StateIsFinite(st)) return TFault(ErrPropertyNotConverged);
     if (!RangeWaived && kind1 == martinhou::mhT && kind2 != martinhou::mhP &&
         BelowSaturatedLiquid(k, blend, kind2, value2, st)) {

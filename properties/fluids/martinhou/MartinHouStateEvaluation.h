@@ -24,6 +24,13 @@ void EvaluateMartinHouState(bool checking, bool blend, int32_t numInputs, Extend
 // kernel's failure as a fault.
 std::optional<TFault> MartinHouTransportState(Extended T, Extended P);
 
+// After a state left in MartinHouState by a call for cp: ErrNearCriticalSpecHeat where
+// the model's cp does not hold next to the critical point (or in the liquid close to
+// it), naming property (SpecHeat, IsentropicIndex); for IsentropicIndex also
+// ErrLiquidIsentropicIndex for a liquid. A state of quality up to 0.01 counts as the
+// liquid, from 0.999 as the vapour, as the differences of cp take them.
+std::optional<TFault> MartinHouSpecHeatFault(const char* property, bool blend, Extended molarMass);
+
 // While one lives, the state evaluation does not hold states to the fluid's range:
 // the finite differences of a derived property step just beyond a state already
 // accepted, and the compiler's trial call evaluates its inputs of 1 as they are.

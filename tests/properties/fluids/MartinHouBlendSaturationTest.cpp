@@ -66,5 +66,33 @@ TEST_F(MartinHouBlendSaturation, R407CRefusesSaturatedStatesAboveItsFit) {
     EXPECT_EQ(ErrorCode, 0);
 }
 
+// A liquid below 340 K at a pressure whose bubble temperature lies above it is found
+// from that pressure with its own h, u, s or v: the saturated states at that pressure
+// are none of the fluid's (the latent heat carried past 340 K made the liquid at
+// 338.862 K and 3843.25 kPa look two-phase at 349 K, refused with the limit).
+TEST_F(MartinHouBlendSaturation, R407CLiquidBelowItsLimitIsFoundFromItsPressure) {
+    auto r407c = Fluid(siR407C);
+    const Extended P340 = At(*r407c, &TFluidObject::Pressure, 340, 0);
+    ASSERT_EQ(ErrorCode, 0);
+    for (const Extended T : {300.0L, 330.0L, 338.862L, 339.9L})
+        for (const Extended P : {P340 * 1.02L, 3843.25L, P340 * 1.3L, 2 * P340}) {
+            Call(*r407c, &TFluidObject::Enthalpy, piTemperature, T, piPressure, P);
+            ASSERT_EQ(ErrorCode, 0) << T << " K, " << P << " kPa";
+            ASSERT_EQ(MartinHouState[piQuality], -100) << T << " K, " << P << " kPa";
+            const Extended values[] = {0, 0, 0, MartinHouState[piEnthalpy], MartinHouState[piIntEnergy],
+                                       MartinHouState[piEntropy], MartinHouState[piVolume]};
+            for (const TPropertyIndicator kind : {piEnthalpy, piIntEnergy, piEntropy, piVolume}) {
+                BlankMartinHouState();
+                const Extended found = Call(*r407c, &TFluidObject::Temperature, piPressure, P, kind, values[kind]);
+                EXPECT_EQ(ErrorCode, 0) << T << " K, " << P << " kPa from " << PropertyIndicatorLetters[kind - 1];
+                EXPECT_NEAR(found, T, 1e-5L * T) << P << " kPa from " << PropertyIndicatorLetters[kind - 1];
+            }
+        }
+    // The state itself.
+    EXPECT_NEAR(Call(*r407c, &TFluidObject::Temperature, piPressure, 3843.25L, piEnthalpy, 158.44187224012253L),
+                338.862L, 1e-3L);
+    EXPECT_EQ(ErrorCode, 0);
+}
+
 }  // namespace
 }  // namespace qel::test

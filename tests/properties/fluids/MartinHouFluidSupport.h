@@ -17,10 +17,12 @@ inline constexpr int32_t siAmmonia = 3, siR11 = 15, siR12 = 16, siR123 = 17, siR
                          siR404A = 46;
 
 // The refusals of a state next to the critical point: between the liquid's end and
-// where the equation of state holds above Pc, a liquid next to Tc beyond its highest
-// pressure, inputs that belong to two states.
+// where the equation of state holds above Pc, where the equation's isotherm is too
+// flat to hold, a liquid next to Tc beyond its highest pressure, inputs that belong
+// to two states.
 inline bool NearCriticalRefusal(int32_t code) {
-    return code == ErrNearCriticalState || code == ErrNearCriticalLiquid || code == ErrTwoStates;
+    return code == ErrNearCriticalState || code == ErrNearCriticalEquation || code == ErrNearCriticalLiquid ||
+           code == ErrTwoStates;
 }
 
 // The pairs of inputs that fix a single-phase state, each looked for from a state's own

@@ -183,13 +183,18 @@ TEST_F(MartinHouRangeTest, NoNumberAndNoVolumeAreRefusedWithTheirValue) {
 
 // The finite differences of the derived properties step just beyond a state at the
 // edge of the range, and the compiler's trial call takes its inputs of 1 as they are.
+// cp/cv of a liquid is refused (its model's compressibility is too far off).
 TEST_F(MartinHouRangeTest, DerivedPropertiesComputeAtTheEdges) {
     auto r134a = Named(siR134a);
     const TMartinHouRange range = RangeOf(*r134a);
     for (const TOperation op : {&TF::SpecHeat, &TF::VolExpCoef, &TF::IsentropicIndex}) {
         const Extended liquid = Call(*r134a, op, piTemperature, range.TMin, piPressure, range.PMax);
-        EXPECT_EQ(ErrorCode, 0);
-        EXPECT_TRUE(std::isfinite(liquid) && liquid != FailureValue);
+        if (op == &TF::IsentropicIndex) {
+            EXPECT_EQ(ErrorCode, ErrLiquidIsentropicIndex);
+        } else {
+            EXPECT_EQ(ErrorCode, 0);
+            EXPECT_TRUE(std::isfinite(liquid) && liquid != FailureValue);
+        }
         const Extended vapour = Call(*r134a, op, piTemperature, range.TMax, piPressure, range.PMin);
         EXPECT_EQ(ErrorCode, 0);
         EXPECT_GT(vapour, 0);

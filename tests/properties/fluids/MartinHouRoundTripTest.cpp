@@ -155,7 +155,7 @@ TEST_F(MartinHouRoundTripTest, R410A) {
     ExpectRoundTrips(siR410A, {{"liquid", piPressure, 0, 300}, {"saturated liquid", piQuality, 0, 0},
                                {"saturated vapour", piQuality, 80, 1}, {"wet", piQuality, 40, 0.3L},
                                {"superheated", piPressure, 150, 100}, {"above Tc", piPressure, 250, 600}},
-                     1e-4L, {"above Tc: TU", "above Tc: TS"});
+                     1e-4L);
 }
 
 TEST_F(MartinHouRoundTripTest, R407C) {

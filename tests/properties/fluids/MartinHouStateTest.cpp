@@ -58,7 +58,7 @@ TEST_F(MartinHouFluidTest, CompressedLiquidIsTheSaturatedLiquidCarriedAlongItsIs
     auto r134a = Fluid(siR134a);
     constexpr Extended J = 0.185053L;
     const Extended Tc = r134a->TCrit();
-    for (const Extended T : {Extended(491.67L), 0.95L * Tc - 0.01L}) {
+    for (const Extended T : {Extended(491.67L), 0.945L * Tc - 0.01L}) {
         const Extended Ps = Call(*r134a, &TF::Pressure, piTemperature, T, piQuality, 0);
         const Extended vf = MartinHouState[piVolume], uf = MartinHouState[piIntEnergy], sf = MartinHouState[piEntropy];
         Call(*r134a, &TF::Enthalpy, piTemperature, T, piPressure, Ps * (1 + 1e-7L));

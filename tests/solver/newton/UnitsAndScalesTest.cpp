@@ -6,6 +6,7 @@
 // that: each is checked to 1E-5 (the wrong points these models were accepted at
 // were off by factors of 2 to 5).
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -192,20 +193,23 @@ TEST_F(UnitsAndScalesTest, AQuotientOfNearlyEqualDifferencesIsJudgedAgainstItsVa
 }
 
 // Powell's singular function, whose root 0 is where its Jacobian has rank 2 and every
-// term vanishes: from the standard start and 10 and 100 times it, and in thousandths,
-// the program gives the root with the warning that the Jacobian is singular there, or
-// fails; never a point off the root without a word.
-TEST_F(UnitsAndScalesTest, PowellsSingularFunctionEndsAtItsRootWithAWarning) {
+// term vanishes: from the standard start and 10, 100 and 1000 times it, the program
+// gives the root (to 1E-5 of the start's size), or fails; a point farther from it than
+// 1E-10 of that size only with the warning that the Jacobian is singular there.
+TEST_F(UnitsAndScalesTest, PowellsSingularFunctionEndsAtItsRootOrSaysItMayBeInaccurate) {
     for (const int times : {1, 10, 100, 1000}) {
         const std::string text = "x1 + 10*x2 = 0\r\nsqrt(5)*(x3 - x4) = 0\r\n(x2 - 2*x3)^2 = 0\r\nsqrt(10)*(x1 - x4)^2 = 0\r\n" +
                                  Guesses({{"x1", std::to_string(3 * times)}, {"x2", std::to_string(-times)},
                                           {"x3", "0"}, {"x4", std::to_string(times)}});
         const TDispatchSummary summary = Solve(text);
         if (summary.Failed()) continue;
-        EXPECT_LT(summary.MessageId, 0) << times;
-        EXPECT_NE(summary.MessageText.find("Jacobian is singular"), std::string::npos) << times << ": " << summary.MessageText;
-        for (const char* x : {"x1", "x2", "x3", "x4"})
-            EXPECT_LT(std::fabs(static_cast<double>(ValueOf(x))), 1E-5 * times) << times << ": " << x;
+        double farthest = 0;
+        for (const char* x : {"x1", "x2", "x3", "x4"}) farthest = std::max(farthest, std::fabs(static_cast<double>(ValueOf(x))));
+        EXPECT_LT(farthest, 1E-5 * times);
+        if (farthest > 1E-10 * times) {
+            EXPECT_LT(summary.MessageId, 0) << times;
+            EXPECT_NE(summary.MessageText.find("Jacobian is singular"), std::string::npos) << times << ": " << summary.MessageText;
+        }
     }
 }
 

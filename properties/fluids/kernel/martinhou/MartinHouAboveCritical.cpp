@@ -6,6 +6,7 @@
 #include <vector>
 #include "properties/fluids/kernel/martinhou/MartinHouCompressedLiquid.h"
 #include "properties/fluids/kernel/martinhou/MartinHouLiquidSearch.h"
+#include "properties/fluids/kernel/martinhou/MartinHouNearCritical.h"
 #include "properties/fluids/kernel/martinhou/MartinHouPairs.h"
 
 namespace qel::martinhou {
@@ -43,11 +44,13 @@ void EquationStateAt(TMartinHouContext& k, Real T, Real P, TMartinHouStateValues
     st.x = QualitySuperheated;
 }
 
-// The equation holds at a state of it above Pc.
+// The equation holds at a state of it above Pc: from its single root on, no denser
+// than its limit and, next to the critical point, steep enough.
 bool EquationHolds(const TMartinHouContext& k, const TMartinHouStateValues& st) {
     const TMartinHouAboveCriticalLimits& lim = k.AboveCritical;
     return st.T >= lim.EquationFrom * (1 - 1e-12L) &&
-           (!(lim.DensityMax > 0) || k.c(mhVc) / st.v <= lim.DensityMax * (1 + 1e-12L));
+           (!(lim.DensityMax > 0) || k.c(mhVc) / st.v <= lim.DensityMax * (1 + 1e-12L)) &&
+           MartinHouStiffEnough(k, st.T, st.v);
 }
 
 // A value given back to within 1e-5 of itself or of the size of its kind, the
@@ -57,9 +60,11 @@ bool GivesBack(const TMartinHouContext& k, const TMartinHouStateValues& st, int3
            1e-5L * (std::fabs(value) + MartinHouSizeOfKind(k, kind));
 }
 
-void RefuseBand(TMartinHouContext& k, Real P) {
+// No state at P next to the critical point; T one without a state there where known.
+void RefuseBand(TMartinHouContext& k, Real P, Real T = 0) {
     k.Refusal = {};
     k.Refusal.P = P;
+    k.Refusal.T = T;
     k.Fail(mhNearCritical);
 }
 
@@ -274,7 +279,7 @@ bool RefuseNearCriticalLiquid(TMartinHouContext& k, const TMartinHouStateValues&
     const TMartinHouAboveCriticalLimits& lim = k.AboveCritical;
     if (!(st.T > lim.LiquidEnd)) return false;
     if (st.P > k.c(mhPc)) {
-        RefuseBand(k, st.P);
+        RefuseBand(k, st.P, st.T);
         return true;
     }
     const Real Ps = MartinHouSaturationPressure(k, st.T);
@@ -299,6 +304,10 @@ bool RoutineStateHolds(TMartinHouContext& k, bool blend, int32_t kind1, Real val
         return GivesBack(k, s, kind1, value1) && GivesBack(k, s, kind2, value2);
     };
     TMartinHouStateValues check;
+    // A state the routine found outside the range's temperatures (a search that ran off
+    // to 9 K for R14's h and s next to its critical point) is none of the fluid's: where
+    // the inputs have one, it is found above Pc, or refused for the reason it has.
+    if (!(st.T >= lim.TMin * (1 - 1e-9L) && st.T <= lim.TMax * (1 + 1e-9L))) return false;
     // A wet state above Pc is none; a quality a hair below 0 is the saturated liquid's
     // round-off (the quality searches meet their inputs to 1e-5).
     if (st.x >= -1e-5L && st.x <= 1) return st.P <= Pc && st.T <= Tc;
@@ -376,7 +385,7 @@ void HoldWithTemperature(TMartinHouContext& k, Real T, int32_t kind, Real value,
         }
     }
     if (holds || k.Status == mhCancelled) return;
-    if (band) return RefuseBand(k, routineP);
+    if (band) return RefuseBand(k, routineP, T);
     k.Status = before;
 }
 
@@ -425,9 +434,9 @@ void HoldWithValues(TMartinHouContext& k, bool blend, int32_t kind1, Real value1
         st = states[0];
         return;
     }
-    if (band) return RefuseBand(k, routine.P);
+    if (band) return RefuseBand(k, routine.P, routine.T);
     if (nearLiquid && RefuseNearCriticalLiquid(k, routine)) return;
-    if (equationSide == TSide::InBand) return RefuseBand(k, equation.P);
+    if (equationSide == TSide::InBand) return RefuseBand(k, equation.P, equation.T);
     // Nothing above Pc: the routine's own outcome stands (a state next to a saturation
     // line may give its inputs back only to the routine's tolerance through (T, P)).
     k.Status = before;
@@ -519,7 +528,7 @@ void MartinHouStateAboveCritical(TMartinHouContext& k, bool blend, Real T, Real 
             return;
         }
     }
-    RefuseBand(k, P);
+    RefuseBand(k, P, T);
 }
 
 void MartinHouStateAboveCriticalAt(TMartinHouContext& k, bool blend, Real P, int32_t kind, Real value,
@@ -543,21 +552,9 @@ void MartinHouStateAboveCriticalAt(TMartinHouContext& k, bool blend, Real P, int
     TMartinHouStateValues end;
     MartinHouCompressedLiquid(k, blend, lim.LiquidEnd, P, end);
     if (k.Failed()) return;
+    if (side == TSide::InBand) return RefuseBand(k, P, equation.T);
     if (side != TSide::Above && MartinHouValueOfKind(end, kind) < value) return RefuseBand(k, P);
     k.Fail(mhNotConverged);
-}
-
-Real MartinHouEquationFromAt(TMartinHouContext& k, Real P) {
-    const TMartinHouAboveCriticalLimits& lim = k.AboveCritical;
-    const Real from = lim.EquationFrom;
-    if (!(lim.DensityMax > 0)) return from;
-    // At the densest volume the equation holds at, its pressure rises with T.
-    const Real v = k.c(mhVc) / lim.DensityMax;
-    const auto miss = [&](Real T) { return MartinHouPressure(k, T, v) - P; };
-    if (miss(from) >= 0) return from;
-    Real T = 0;
-    if (MartinHouRootOnGrid(k, from, std::max(4 * lim.TMax, 2 * from), 64, miss, T)) return T;
-    return std::max(4 * lim.TMax, 2 * from);
 }
 
 void MartinHouHoldAboveCritical(TMartinHouContext& k, bool blend, int32_t kind1, Real value1, int32_t kind2,

@@ -53,10 +53,6 @@ void MartinHouStateAboveCritical(TMartinHouContext& k, bool blend, Real T, Real 
 void MartinHouStateAboveCriticalAt(TMartinHouContext& k, bool blend, Real P, int32_t kind, Real value,
                                    TMartinHouStateValues& st);
 
-// The temperature from which the equation of state holds at P (above Pc): from the
-// single-root temperature on, where its reduced density is at most DensityMax.
-Real MartinHouEquationFromAt(TMartinHouContext& k, Real P);
-
 // After a pair routine: a liquid next to Tc too far above its saturation pressure is
 // refused (mhNearCriticalLiquid), a state above Pc outside both sides too
 // (mhNearCritical). Inputs other than T with P, x or h with u are looked for above Pc

@@ -13,19 +13,19 @@ namespace {
 constexpr Real TaitA = -9.070217L, TaitB = 62.45326L, TaitD = -135.1102L, TaitF = 4.79594L, TaitG = 0.250047L,
                TaitH = 1.14188L, TaitJ = 0.0861488L, TaitK = 0.0344483L;
 
-// B (psia) and dB/dT at T. Above the liquid's end B goes on from its value and slope
-// there and levels off within 0.005 Tc, so that B + Ps stays positive up to Tc while h
+// B (psia) and dB/dT at T. Above 0.95 Tc B goes on from its value and slope there and
+// levels off within 0.005 Tc, so that B + Ps stays positive up to Tc while h
 // and s (which take in dB/dT) stay continuous.
 void TaitBOf(const TMartinHouContext& k, Real omega, Real T, Real& B, Real& dB) {
     const Real Tc = k.Tc(), Pc = k.c(mhPc);
-    const Real tEnd = 1 - LiquidAboveCriticalEndInTc;
+    const Real tEnd = 1 - TaitLevelOffInTc;
     const Real t = std::max(1 - T / Tc, tEnd);
     const Real e = std::exp(TaitF + TaitG * omega + TaitH * omega * omega);
     const Real c1 = std::cbrt(t), c2 = c1 * c1;
     B = Pc * (-1 + TaitA * c1 + TaitB * c2 + TaitD * t + e * t * c1);
     // dB/dT = -(dB/dt) / Tc.
     dB = -Pc * (TaitA / (3 * c2) + 2 * TaitB / (3 * c1) + TaitD + 4 * e * c1 / 3) / Tc;
-    const Real beyond = T - LiquidAboveCriticalEndInTc * Tc;
+    const Real beyond = T - TaitLevelOffInTc * Tc;
     if (beyond > 0) {
         const Real scale = 0.005L * Tc, fade = std::exp(-beyond / scale);
         B += dB * scale * (1 - fade);

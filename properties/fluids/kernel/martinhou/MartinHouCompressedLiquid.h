@@ -6,22 +6,21 @@
 // every property of a state belongs to its one volume; at the saturation pressure it is
 // the saturated liquid. Taking the saturated liquid's volume for every pressure instead
 // put R134a's volume 6 % high at 0.85 Tc and 2.8 Pc, and 15 to 20 % at 0.94 Tc.
-// Next to Tc the constants lose their meaning (B + Ps falls to 0): above the liquid's
-// end (0.95 Tc) B levels off from its value there, and the compression is then too
-// small; such a liquid is answered only close to its saturation pressure (its top,
-// below).
+// Next to Tc the constants lose their meaning (B + Ps falls to 0): above 0.95 Tc B
+// levels off from its value there, and the compression is then too small. The caller's
+// liquid ends below that above Pc (its limits' LiquidEnd); beyond it a liquid is
+// answered only close to its saturation pressure (its top, below).
 #pragma once
 #include "properties/fluids/kernel/martinhou/MartinHouSolve.h"
 
 namespace qel::martinhou {
 
-// The compressed liquid above Pc ends at this fraction of Tc; the Tait constants level
-// off above it.
-inline constexpr Real LiquidAboveCriticalEndInTc = 0.95L;
+// The Tait constants level off above this fraction of Tc.
+inline constexpr Real TaitLevelOffInTc = 0.95L;
 
 // Between the liquid's end and Tc a compressed liquid is answered up to this many
-// critical pressures times (1 - T/Tc)^1.5 above its saturation pressure: its volume
-// is then within 2.5 % (0.01 Pc at 0.99 Tc, 0.11 Pc at 0.95 Tc).
+// critical pressures times (1 - T/Tc)^1.5 above its saturation pressure (0.01 Pc at
+// 0.99 Tc, 0.11 Pc at 0.95 Tc), where it is hardly compressed.
 inline constexpr Real NearCriticalLiquidRiseInPc = 10;
 
 // The fluid's acentric factor from its vapour pressure (the bubble pressure of a

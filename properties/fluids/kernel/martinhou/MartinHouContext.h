@@ -21,7 +21,7 @@ enum TMartinHouStatus : int32_t {
     mhAtSaturation,        // (T, P) of a pure fluid at its saturation pressure
     mhNoCorrelation,       // the pair (h, u)
     mhNegativePressure,    // (P, h) or (P, s) with P < 0
-    mhNearCritical,        // above Pc between the compressed liquid's end and where the equation holds
+    mhNearCritical,        // next to the critical point where neither the liquid nor the equation holds
     mhNearCriticalLiquid,  // a compressed liquid next to Tc too far above its saturation pressure
     mhTwoStates,           // the inputs belong to two states (of a liquid, or one each side above Pc)
 };
@@ -30,10 +30,20 @@ enum TMartinHouStatus : int32_t {
 // liquid up to LiquidEnd (beyond it only close to its saturation pressure), the
 // equation of state from EquationFrom where its reduced density vc/v is at most
 // DensityMax, nothing between; TMin, TMax and PMax bound the search for a state
-// there. EquationFrom = 0: no limits, every routine as it is (the kernel's own tests).
+// there. Next to the critical point, above Pc and below it, the equation's states
+// hold only where its isotherm is steep: its reduced slope (MartinHouNearCritical.h)
+// at least StiffnessMin. The specific heat (and with it cp/cv) of the equation's
+// states is answered where that slope is at least SpecHeatStiffnessMin and vc/v at
+// most SpecHeatDensityMax (0: no such limit). EquationFrom = 0: no limits, every
+// routine as it is (the kernel's own tests).
 struct TMartinHouAboveCriticalGrid;
 struct TMartinHouAboveCriticalLimits {
     Real LiquidEnd = 0, EquationFrom = 0, DensityMax = 0, TMin = 0, TMax = 0, PMax = 0;
+    Real StiffnessMin = 0, SpecHeatStiffnessMin = 0, SpecHeatDensityMax = 0;
+    // A blend's saturated and two-phase states end here (R407C at 340 K; 0: none): at a
+    // pressure whose bubble temperature lies beyond, a value a liquid below it has is
+    // that liquid's.
+    Real SaturatedEnd = 0;
     // The states on a grid over both sides, kept by the caller (MartinHouAboveCritical.h);
     // null: searches build their own.
     const TMartinHouAboveCriticalGrid* Grid = nullptr;
@@ -43,9 +53,11 @@ struct TMartinHouAboveCriticalLimits {
     bool Set() const { return EquationFrom > 0; }
 };
 
-// What a refusal concerns, for its message (R, psia): the pressure of a state in the
-// band above Pc; the temperature and the highest pressure of a near-critical liquid;
-// the two states (T, P) of inputs that belong to two.
+// What a refusal concerns, for its message (R, psia): the pressure of a state without
+// one next to the critical point and, where it is known, a temperature at that
+// pressure without one (0: just above the liquid's end); the temperature and the
+// highest pressure of a near-critical liquid; the two states (T, P) of inputs that
+// belong to two.
 struct TMartinHouRefusal {
     Real P = 0, T = 0, T1 = 0, P1 = 0, T2 = 0, P2 = 0;
 };

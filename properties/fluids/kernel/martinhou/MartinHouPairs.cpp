@@ -1,6 +1,8 @@
 #include "properties/fluids/kernel/martinhou/MartinHouPairs.h"
 
 #include "properties/fluids/kernel/martinhou/MartinHouAboveCritical.h"
+#include "properties/fluids/kernel/martinhou/MartinHouNearCritical.h"
+#include "properties/fluids/kernel/martinhou/MartinHouVapourFallback.h"
 
 namespace qel::martinhou {
 
@@ -32,6 +34,8 @@ void SolveMartinHouPair(TMartinHouContext& k, bool blend, int32_t kind1, Real va
     default: k.Fail(mhNoCorrelation); break;
     }
     MartinHouHoldAboveCritical(k, blend, kind1, value1, kind2, value2, st);
+    MartinHouVapourFallback(k, blend, kind1, value1, kind2, value2, st);
+    MartinHouHoldNearCritical(k, st);
 }
 
 }  // namespace qel::martinhou

@@ -46,6 +46,9 @@ inline bool MartinHouSameState(const TMartinHouStateValues& a, const TMartinHouS
 void SolveMartinHouPair(TMartinHouContext& k, bool blend, int32_t kind1, Real value1, int32_t kind2, Real value2,
                         TMartinHouStateValues& state);
 
+// The equation of state's state at (T, v): superheated or supercritical (quality 100).
+void MartinHouEquationStateTv(TMartinHouContext& k, Real T, Real v, TMartinHouStateValues& st);
+
 // Pairs with temperature or pressure.
 void MartinHouStateTx(TMartinHouContext& k, bool blend, Real T, Real x, TMartinHouStateValues& st);
 void MartinHouStateTP(TMartinHouContext& k, bool blend, Real T, Real P, TMartinHouStateValues& st);

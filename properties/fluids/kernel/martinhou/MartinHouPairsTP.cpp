@@ -9,21 +9,13 @@ namespace qel::martinhou {
 
 namespace {
 
-// Superheated (or supercritical) vapour at (T, v).
-void VapourAtTv(TMartinHouContext& k, Real T, Real v, TMartinHouStateValues& st) {
-    st.T = T;
-    st.v = v;
-    st.P = MartinHouPressure(k, T, v);
-    st.h = MartinHouEnthalpy(k, T, v, st.P);
-    st.s = MartinHouEntropy(k, T, v);
-    st.SetIntEnergy();
-    st.x = QualitySuperheated;
-}
-
+// Where the caller's limits judge the state next to the critical point, the volume is
+// the equation's own there too, not the scaled critical volume that stands in where
+// the Newton runs give up.
 void VapourAtTP(TMartinHouContext& k, Real T, Real P, TMartinHouStateValues& st) {
     st.T = T;
     st.P = P;
-    st.v = MartinHouVolume(k, T, P);
+    st.v = k.AboveCritical.Set() ? MartinHouVolumeOnEquation(k, T, P) : MartinHouVolume(k, T, P);
     st.h = MartinHouEnthalpy(k, T, st.v, P);
     st.s = MartinHouEntropy(k, T, st.v);
     st.SetIntEnergy();
@@ -60,6 +52,18 @@ void LiquidAtPressure(TMartinHouContext& k, bool blend, Real P, int32_t kind, Re
         k.Fail(mhNotConverged);
 }
 
+// At a pressure whose bubble temperature Tb lies beyond a blend's saturated end (R407C
+// from 340 K), the compressed liquid below that end whose value of kind is value: its
+// saturated and two-phase states there are no states of the fluid, and the latent heat
+// carried past its fit made R407C's liquid at 338.9 K and 3843 kPa look two-phase at
+// 349 K. True when found.
+bool LiquidBelowSaturatedEnd(TMartinHouContext& k, bool blend, Real P, int32_t kind, Real value, Real Tb,
+                             TMartinHouStateValues& st) {
+    const Real end = k.AboveCritical.SaturatedEnd;
+    if (!(end > 0) || !(Tb > end)) return false;
+    return MartinHouLiquidAtPressure(k, blend, P, kind, value, end, st);
+}
+
 // A value below the saturated liquid's at T: the compressed liquid of T that has it,
 // where there is one within the range's pressures (two of them: mhTwoStates); st keeps
 // the saturated state the routine built (quality -100) where there is none.
@@ -90,6 +94,16 @@ Real SearchVapourTemperature(TMartinHouContext& k, Real P, Real start, Residual 
 }
 
 }  // namespace
+
+void MartinHouEquationStateTv(TMartinHouContext& k, Real T, Real v, TMartinHouStateValues& st) {
+    st.T = T;
+    st.v = v;
+    st.P = MartinHouPressure(k, T, v);
+    st.h = MartinHouEnthalpy(k, T, v, st.P);
+    st.s = MartinHouEntropy(k, T, v);
+    st.SetIntEnergy();
+    st.x = QualitySuperheated;
+}
 
 void MartinHouStateTx(TMartinHouContext& k, bool blend, Real T, Real x, TMartinHouStateValues& st) {
     if (x < 0 || x > 1) return k.Fail(mhQualityRange);
@@ -134,12 +148,12 @@ void MartinHouStateTP(TMartinHouContext& k, bool blend, Real T, Real P, TMartinH
 }
 
 void MartinHouStateTv(TMartinHouContext& k, bool blend, Real T, Real v, TMartinHouStateValues& st) {
-    if (T > k.Tc()) return VapourAtTv(k, T, v, st);
+    if (T > k.Tc()) return MartinHouEquationStateTv(k, T, v, st);
     const Real Pb = MartinHouSaturationPressure(k, T);
     const Real Pd = blend ? MartinHouDewPressure(k, T) : Pb;
     if (k.Failed()) return;
     const Real vg = MartinHouVolume(k, T, Pd);
-    if (v > vg) return VapourAtTv(k, T, v, st);
+    if (v > vg) return MartinHouEquationStateTv(k, T, v, st);
     const Real vf = 1 / MartinHouLiquidDensity(k, T);
     Real x = (v - vf) / (vg - vf);
     st.x = x < 0 ? QualityCompressed : x;
@@ -177,7 +191,7 @@ void MartinHouStateTh(TMartinHouContext& k, bool blend, Real T, Real h, TMartinH
             return MartinHouEnthalpy(k, T, vt, MartinHouPressure(k, T, vt)) - h;
         });
         if (k.Failed()) return;
-        VapourAtTv(k, T, v, st);
+        MartinHouEquationStateTv(k, T, v, st);
         st.h = h;
         st.SetIntEnergy();
     };
@@ -274,7 +288,7 @@ void MartinHouStateTs(TMartinHouContext& k, bool blend, Real T, Real s, TMartinH
         for (int i = 0; i < 16 && std::fabs(R(2 * v)) < std::fabs(R(v)); ++i) v *= 2;
         MartinHouSolve(k, v, R);
         if (k.Failed()) return;
-        VapourAtTv(k, T, v, st);
+        MartinHouEquationStateTv(k, T, v, st);
         st.s = s;
         return;
     }
@@ -318,6 +332,7 @@ void MartinHouStatePh(TMartinHouContext& k, bool blend, Real P, Real h, TMartinH
         st.SetIntEnergy();
         return;
     }
+    if (LiquidBelowSaturatedEnd(k, blend, P, mhH, h, Tb, st)) return;
     const Real Tc = k.Tc();
     Real x = 0;
     if (!blend) {
@@ -370,6 +385,7 @@ void MartinHouStatePu(TMartinHouContext& k, bool blend, Real P, Real u, TMartinH
         // u rises with T at P up to the saturated liquid's: below it the liquid.
         MartinHouStatePx(k, blend, P, 0, liquid);
         if (k.Failed()) return;
+        if (LiquidBelowSaturatedEnd(k, blend, P, mhU, u, Tb, st)) return;
         if (u < liquid.u) return LiquidAtPressure(k, blend, P, mhU, u, Tb, st);
         // Between the saturation lines the quality follows from u as (P, h) takes it from h.
         TMartinHouStateValues dry;
@@ -440,6 +456,7 @@ void MartinHouStatePs(TMartinHouContext& k, bool blend, Real P, Real s, TMartinH
         return;
     }
     if (k.Failed()) return;
+    if (LiquidBelowSaturatedEnd(k, blend, P, mhS, s, Tb, st)) return;
     const Real vf = 1 / MartinHouLiquidDensity(k, Tb);
     const Real hfg = MartinHouLatentHeat(k, P, vf, vg, Tb);
     const Real x = 1 - (sg - s) / (hfg / Tb);
@@ -489,6 +506,7 @@ void MartinHouStatePv(TMartinHouContext& k, bool blend, Real P, Real v, TMartinH
     if (k.Failed()) return;
     const Real vg = MartinHouVolume(k, Td, P);
     if (v > vg) return supercritical();
+    if (LiquidBelowSaturatedEnd(k, blend, P, mhV, v, Tb, st)) return;
     const Real vf = 1 / MartinHouLiquidDensity(k, Tb);
     const Real x = (v - vf) / (vg - vf);
     const Real T = Tb + x * (Td - Tb);

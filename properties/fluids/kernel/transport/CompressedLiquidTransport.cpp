@@ -23,9 +23,9 @@ long double Factor(const TRiseFit& fit, long double Tr, long double dPr) {
 
 }  // namespace
 
-bool CompressedLiquidCovered(long double Tr, long double dPr) {
+bool CompressedLiquidCovered(long double Tr, long double dPr, long double maxRise) {
     if (!(dPr > 0)) return true;
-    return dPr <= CompressedLiquidMaxRise && (Tr <= CompressedLiquidMaxTr || dPr <= CompressedLiquidNearCriticalRise);
+    return dPr <= maxRise && (Tr <= CompressedLiquidMaxTr || dPr <= CompressedLiquidNearCriticalRise);
 }
 
 long double CompressedLiquidViscosityFactor(long double Tr, long double dPr) { return Factor(ViscosityRise, Tr, dPr); }

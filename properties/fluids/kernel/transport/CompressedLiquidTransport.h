@@ -9,12 +9,16 @@
 
 namespace qel::transport {
 
-// The covered range: up to 4 Pc above the saturation pressure, and above 0.95 Tc only
-// within 0.1 Pc of it (where the factor is small however steep its rise).
-inline constexpr long double CompressedLiquidMaxTr = 0.95L, CompressedLiquidMaxRise = 4.0L,
-                             CompressedLiquidNearCriticalRise = 0.1L;
+// The covered range: as far above the saturation pressure as the isobars the factor
+// was fitted to reach, 1.75 Pc (ammonia's 20 MPa; R134a's and propane's 5 MPa 1.2 Pc),
+// for Oxygen, whose 20 MPa lies 4 Pc above it, that far; above 0.95 Tc only within
+// 0.1 Pc of it (where the factor is small however steep its rise). Ammonia_ha's
+// viscosity at 3.8 Pc above its saturation pressure, beyond them, was 6.8 % off.
+inline constexpr long double CompressedLiquidMaxTr = 0.95L, CompressedLiquidMaxRise = 1.75L,
+                             CompressedLiquidOxygenMaxRise = 4.0L, CompressedLiquidNearCriticalRise = 0.1L;
 
-bool CompressedLiquidCovered(long double Tr, long double dPr);
+// maxRise: the fluid's own reach in Pc (CompressedLiquidMaxRise but for Oxygen).
+bool CompressedLiquidCovered(long double Tr, long double dPr, long double maxRise = CompressedLiquidMaxRise);
 // The factors on the saturated liquid's value at the same temperature; 1 at or below
 // the saturation pressure. Tr above 0.95 is taken as 0.95.
 long double CompressedLiquidViscosityFactor(long double Tr, long double dPr);
