@@ -72,7 +72,8 @@ void TOrderedSparseLu::Prune(int32_t top, int32_t k) {
 }
 
 bool TOrderedSparseLu::Factor(const TSparseColumns& a, const std::vector<int32_t>& columnOrder,
-                              const std::vector<int32_t>& pairedRow, Extended threshold) {
+                              const std::vector<int32_t>& pairedRow, Extended threshold,
+                              const std::vector<Extended>* rowWeights) {
     n_ = a.n;
     failedStep_ = -1;
     columnOrder_ = columnOrder;
@@ -97,9 +98,14 @@ bool TOrderedSparseLu::Factor(const TSparseColumns& a, const std::vector<int32_t
     pruned_.clear();
     work_.assign(n_, 0);
     held_.assign(n_, NothingHeld);
-    rowSize_.assign(n_, 0);
-    for (std::size_t t = 0; t < a.row.size(); ++t)
-        rowSize_[a.row[t]] = std::max(rowSize_[a.row[t]], std::fabs(a.value[t]));
+    if (rowWeights && static_cast<int32_t>(rowWeights->size()) >= n_) {
+        rowFactor_.assign(rowWeights->begin(), rowWeights->begin() + n_);
+    } else {
+        rowFactor_.assign(n_, 0);
+        for (std::size_t t = 0; t < a.row.size(); ++t)
+            rowFactor_[a.row[t]] = std::max(rowFactor_[a.row[t]], std::fabs(a.value[t]));
+        for (Extended& f : rowFactor_) f = f > 0 ? 1 / f : 0;
+    }
     reach_.assign(n_, 0);
     stack_.assign(n_, 0);
     resume_.assign(n_, 0);

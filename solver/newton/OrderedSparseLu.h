@@ -28,8 +28,11 @@ public:
     // elimination cancelled that one (CancelledPivots.h), the largest candidate it did
     // not cancel. False when it cancelled them all: failedStep then names the step.
     // May throw std::bad_alloc.
+    // rowWeights, when given, stand for the rows' largest in a: a candidate counts as
+    // its magnitude times its row's weight.
     bool Factor(const TSparseColumns& a, const std::vector<int32_t>& columnOrder,
-                const std::vector<int32_t>& pairedRow, Extended threshold);
+                const std::vector<int32_t>& pairedRow, Extended threshold,
+                const std::vector<Extended>* rowWeights = nullptr);
     // b by rows in, the solution by columns out.
     void Solve(std::vector<Extended>& b) const;
 
@@ -69,9 +72,10 @@ private:
     // Work of the triangular solves, and the size each row's value held in it.
     std::vector<Extended> work_;
     std::vector<int32_t> held_;
-    // The largest magnitude in each row of the matrix factorised.
-    std::vector<Extended> rowSize_;
-    Extended AgainstRow(int32_t row) const { return rowSize_[row] > 0 ? std::fabs(work_[row]) / rowSize_[row] : 0; }
+    // What a candidate of each row is multiplied by when candidates are compared: 1 over
+    // the row's largest in the matrix factorised, or the weight given.
+    std::vector<Extended> rowFactor_;
+    Extended AgainstRow(int32_t row) const { return std::fabs(work_[row]) * rowFactor_[row]; }
     std::vector<int32_t> reach_, stack_;
     std::vector<int64_t> resume_;
     std::vector<uint32_t> visited_;

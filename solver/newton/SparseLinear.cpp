@@ -90,6 +90,13 @@ private:
     // Every entry of the block holds the size of its value in the Jacobian; rowSize_
     // gets each row's largest.
     void MeasureHeldSizes();
+    // One attempt at the whole factorisation; false when memory ran short.
+    bool Attempt(std::size_t entriesBefore);
+    // rowWeight_ and columnWeight_ from the Jacobian (passes of halving each row's and
+    // column's distance from a largest entry of 1).
+    void Equilibrate();
+    // The lists as the Jacobian left them: its values, without fill-in, nothing pivoted.
+    void BackToJacobian(std::size_t entriesBefore);
     // The second pass's choice: the row's entry in the shortest column in which it is
     // within a tenth of the column's largest; the row's own rule when there is none.
     void ChoosePivotInColumns(int32_t row, int32_t& column, Extended& pivot, int32_t& entry);
@@ -109,6 +116,14 @@ private:
     std::vector<int32_t> held_;
     // By row (position - first): its largest magnitude in the Jacobian.
     std::vector<Extended> rowSize_;
+    // By position - first, in the second attempt at a block the first found singular:
+    // factors that bring every row's and column's largest near 1, by which the pivots
+    // are then chosen, so that units far apart choose no pivot the block cannot bear.
+    std::vector<Extended> rowWeight_, columnWeight_;
+    Extended RowWeight(int32_t row) const { return rowWeight_.empty() ? 1 : rowWeight_[row - first_]; }
+    Extended ColumnWeight(int32_t column) const { return columnWeight_.empty() ? 1 : columnWeight_[column - first_]; }
+    // The block's Jacobian as it came, for the second attempt.
+    std::vector<std::pair<int32_t, Extended>> original_;
     // Per column of the block: the entry of the row being eliminated there, valid
     // where mark_ holds that row's stamp_ (a new stamp for each row, so that nothing
     // needs clearing).
@@ -195,10 +210,13 @@ void BlockFactorization::ChoosePivot(int32_t row, int32_t& column, Extended& piv
     const int32_t* length = columnLength_.data();
     const int32_t first = first_;
     const uint32_t span = static_cast<uint32_t>(last_ - first_);
+    const Extended* weight = columnWeight_.empty() ? nullptr : columnWeight_.data();
     Extended largest = 0;
     for (int32_t h = m_->RowHeads[row]; h; h = E[h].NextInRow) {
         const uint32_t k = static_cast<uint32_t>(E[h].Column - first);
-        if (k <= span && columnStep[k] == 0 && std::fabs(E[h].Value) >= largest) largest = std::fabs(E[h].Value);
+        if (k > span || columnStep[k] != 0) continue;
+        const Extended v = weight ? std::fabs(E[h].Value) * weight[k] : std::fabs(E[h].Value);
+        if (v >= largest) largest = v;
     }
     // Of the entries within a tenth of the largest, the one in the shortest column
     // (least fill-in); on equal length the later one in the row.
@@ -210,7 +228,8 @@ void BlockFactorization::ChoosePivot(int32_t row, int32_t& column, Extended& piv
     for (int32_t h = m_->RowHeads[row]; h; h = E[h].NextInRow) {
         const uint32_t k = static_cast<uint32_t>(E[h].Column - first);
         if (k > span || columnStep[k] != 0) continue;
-        if (std::fabs(E[h].Value) >= least && length[k] <= shortest) {
+        const Extended v = weight ? std::fabs(E[h].Value) * weight[k] : std::fabs(E[h].Value);
+        if (v >= least && length[k] <= shortest) {
             shortest = length[k];
             column = E[h].Column;
             pivot = E[h].Value;
@@ -228,7 +247,7 @@ void BlockFactorization::ChooseLargestNotCancelled(int32_t row, int32_t& column,
     for (int32_t h = m_->RowHeads[row]; h; h = E_[h].NextInRow) {
         const int32_t c = E_[h].Column;
         if (!InBlock(c) || ColumnPivoted(c) || !NotCancelled(h)) continue;
-        if (const Extended v = std::fabs(E_[h].Value); v > largest) {
+        if (const Extended v = std::fabs(E_[h].Value) * ColumnWeight(c); v > largest) {
             largest = v;
             column = c;
             pivot = E_[h].Value;
@@ -271,9 +290,9 @@ void BlockFactorization::ChoosePivotInColumns(int32_t row, int32_t& column, Exte
         Extended largest = 0;
         for (int32_t g = m_->ColumnHeads[c]; g; g = E_[g].NextInColumn) {
             const int32_t r = E_[g].Row;
-            if (InBlock(r) && !RowPivoted(r)) largest = std::max(largest, std::fabs(E_[g].Value));
+            if (InBlock(r) && !RowPivoted(r)) largest = std::max(largest, std::fabs(E_[g].Value) * RowWeight(r));
         }
-        if (std::fabs(E_[h].Value) >= 0.1L * largest) {
+        if (std::fabs(E_[h].Value) * RowWeight(row) >= 0.1L * largest) {
             column = c;
             pivot = E_[h].Value;
             entry = h;
@@ -432,7 +451,9 @@ bool BlockFactorization::FactorDenseRest(int32_t step) {
         for (std::size_t i = k; i < rest; ++i) {
             const std::size_t at = order[i] * rest + k;
             const Extended size = rowSize_[static_cast<std::size_t>(rows[order[i]] - first_)];
-            const Extended v = size > 0 ? std::fabs(a[at]) / size : 0;
+            const Extended v = !rowWeight_.empty() ? std::fabs(a[at]) * RowWeight(rows[order[i]])
+                               : size > 0          ? std::fabs(a[at]) / size
+                                                   : 0;
             if (v > largest) {
                 largest = v;
                 best = i;
@@ -680,7 +701,7 @@ bool BlockFactorization::FactorInFillReducingOrder() {
         std::vector<Extended> largestValue(static_cast<std::size_t>(a.n), -1);
         for (int32_t c = 0; c < a.n; ++c)
             for (int32_t t = a.start[c]; t < a.start[c + 1]; ++t)
-                if (const Extended v = std::fabs(a.value[t]); v > largestValue[a.row[t]]) {
+                if (const Extended v = std::fabs(a.value[t]) * ColumnWeight(c + first_); v > largestValue[a.row[t]]) {
                     largestValue[a.row[t]] = v;
                     largest[a.row[t]] = c;
                 }
@@ -708,11 +729,63 @@ bool BlockFactorization::FactorInFillReducingOrder() {
         if (PollAbort(solve_ ? solve_->Observer() : HeadlessSolveObserver())) return true;
         // A pivot within a tenth of its column's largest, as the rows' rule asks of
         // its own; the diagonal, which the order was made for, when it is one.
-        if (!order_.OrderedFactors.Factor(a, order, pairedRow, 0.1L)) return false;
+        if (!order_.OrderedFactors.Factor(a, order, pairedRow, 0.1L, rowWeight_.empty() ? nullptr : &rowWeight_))
+            return false;
     } catch (const std::bad_alloc&) {
         return false;
     }
     order_.Ordered = true;
+    return true;
+}
+
+void BlockFactorization::Equilibrate() {
+    const std::size_t n = static_cast<std::size_t>(last_ - first_ + 1);
+    rowWeight_.assign(n, 1);
+    columnWeight_.assign(n, 1);
+    std::vector<Extended> rowLargest(n), columnLargest(n);
+    constexpr int32_t kPasses = 16;
+    for (int32_t pass = 0; pass < kPasses; ++pass) {
+        std::fill(rowLargest.begin(), rowLargest.end(), 0);
+        std::fill(columnLargest.begin(), columnLargest.end(), 0);
+        for (int32_t r = first_; r <= last_; ++r)
+            for (int32_t h = m_->RowHeads[r]; h; h = E_[h].NextInRow) {
+                if (!InBlock(E_[h].Column)) continue;
+                const std::size_t i = static_cast<std::size_t>(r - first_), j = static_cast<std::size_t>(E_[h].Column - first_);
+                const Extended v = std::fabs(E_[h].Value) * rowWeight_[i] * columnWeight_[j];
+                rowLargest[i] = std::max(rowLargest[i], v);
+                columnLargest[j] = std::max(columnLargest[j], v);
+            }
+        for (std::size_t k = 0; k < n; ++k) {
+            if (rowLargest[k] > 0) rowWeight_[k] /= std::sqrt(rowLargest[k]);
+            if (columnLargest[k] > 0) columnWeight_[k] /= std::sqrt(columnLargest[k]);
+        }
+    }
+}
+
+void BlockFactorization::BackToJacobian(std::size_t entriesBefore) {
+    jacobian_ = original_;
+    StartOver(entriesBefore, false);
+}
+
+bool BlockFactorization::Attempt(std::size_t entriesBefore) {
+    const int32_t size = last_ - first_ + 1;
+    const bool shortColumns = ShortColumnsAbound();
+    const bool budgeted = size >= rules_.MinimumRows && rules_.WorkPerEntry > 0 &&
+                          (shortColumns || size >= rules_.OrderedMinimumRows) && KeepJacobian();
+    if (Eliminate(budgeted)) {
+        if (shortColumns) {
+            StartOver(entriesBefore, true);
+        } else {
+            // Back to the Jacobian; the lists stay as they are while the block is
+            // factorised in its own order. When that finds no usable pivot somewhere,
+            // the rows' rule runs to the end as it would have without the budget, so
+            // a singular block is reported as it always was.
+            RestoreJacobian(entriesBefore);
+            if (FactorInFillReducingOrder()) return true;
+            StartOver(entriesBefore, false);
+        }
+        Eliminate(false);
+    }
     return true;
 }
 
@@ -729,22 +802,24 @@ void BlockFactorization::Run() {
     }
     MeasureHeldSizes();
     const std::size_t entriesBefore = E_.size();
-    const bool shortColumns = ShortColumnsAbound();
-    const bool budgeted = size >= rules_.MinimumRows && rules_.WorkPerEntry > 0 &&
-                          (shortColumns || size >= rules_.OrderedMinimumRows) && KeepJacobian();
-    if (Eliminate(budgeted)) {
-        if (shortColumns) {
-            StartOver(entriesBefore, true);
-        } else {
-            // Back to the Jacobian; the lists stay as they are while the block is
-            // factorised in its own order. When that finds no usable pivot somewhere,
-            // the rows' rule runs to the end as it would have without the budget, so
-            // a singular block is reported as it always was.
-            RestoreJacobian(entriesBefore);
-            if (FactorInFillReducingOrder()) return;
-            StartOver(entriesBefore, false);
-        }
-        Eliminate(false);
+    // The error state as it came (a warning may stand), for a second attempt.
+    const int32_t errorBefore = ErrorCode;
+    TEquationRecord* const lastEquationBefore = m_->LastEquation;
+    const bool kept = KeepJacobian() && (original_ = jacobian_, true);
+    Attempt(entriesBefore);
+    // A block found singular with its pivots chosen by their magnitude is tried once
+    // more with them chosen after equilibrating factors: rows and columns in units far
+    // apart make the largest number a poor pivot, and the elimination then cancels
+    // what a better order would not. Only what this attempt too finds singular is.
+    if ((ErrorCode == ErrSingularEquation || ErrorCode == ErrInconsistentSet) && kept) {
+        ErrorCode = errorBefore;
+        m_->LastEquation = lastEquationBefore;
+        order_.Ordered = false;
+        order_.DenseFirst = 0;
+        order_.DenseSize = 0;
+        BackToJacobian(entriesBefore);
+        Equilibrate();
+        Attempt(entriesBefore);
     }
     if (ErrorCode > 0) return;
     FinishOrder(order_.RowStep, order_.StepRow);

@@ -98,8 +98,6 @@ const TDeparture Departures[] = {
     {"R407C", MartinHou, EntropyAlongIsobar, 0.049,
      "its compressed liquid's h and s are formed apart, each from its bubble curve: T (ds/dT) 4.9 % from cp at 248 K"},
     {"R404A", MartinHou, EntropyAlongIsobar, 0.0065, "as R407C's: 0.63 % at 244 K"},
-    {"R410A", MartinHou, SoundSpeed, 0.012,
-     "its IsentropicIndex of the liquid just above its bubble pressure at 0.95 Tc is 1.1 % from its cp/cv"},
     // IsentropicIndex of a liquid just above its vapour pressure is not the state's
     // cp/cv (its cp is the slope of its h): a fault of these high-accuracy fluids'
     // operation, to be mended in their family.

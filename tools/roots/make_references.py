@@ -112,6 +112,13 @@ def var_line(name, guess, bounds):
     return "\t".join([name, repr(float(guess)), text(low, "-infinity"), text(high, "infinity"), "A3", "1", ""])
 
 
+def write_table(name, comments, rows):
+    """A table of roots in the corpus folder: its comment lines, the column names, the rows."""
+    header = comments + ["\t".join(["model", "set", "variable", "root", "tolerance", "how"])]
+    with open(os.path.join(FOLDER, name), "w", newline="") as out:
+        out.write("".join(line + "\n" for line in header + ["\t".join(r) for r in rows]))
+
+
 def main():
     check = "--check" in sys.argv[1:]
     rows = []
@@ -160,10 +167,8 @@ def main():
         "# file's units) it must match to: 1E-5 of the root, or of the size of a variable whose root",
         "# is 0. set numbers the roots of a model that has several: any may be found, but every file",
         "# of a group (MODEL.txt and its twins MODEL.*.txt) must find the same one.",
-        "\t".join(["model", "set", "variable", "root", "tolerance", "how"]),
     ]
-    with open(os.path.join(FOLDER, "references.tsv"), "w", newline="") as out:
-        out.write("".join(line + "\n" for line in header + ["\t".join(r) for r in rows]))
+    write_table("references.tsv", header, rows)
 
 
 if __name__ == "__main__":

@@ -114,7 +114,11 @@ void Sort(TTable& t) {
 }
 
 std::vector<TTable> TablesOf(const std::string& fluid) {
-    TTable grid{"grid"}, above{"above"}, liquid{"liquid", true};
+    TTable grid, above, liquid;
+    grid.name = "grid";
+    above.name = "above";
+    liquid.name = "liquid";
+    liquid.liquid = true;
     for (const TNearCriticalReference& r : kNearCriticalReference) {
         if (fluid != r.fluid) continue;
         grid.Pc = r.Pc / 1000;

@@ -128,10 +128,13 @@ protected:
     }
 
     TOutcome SolveFile(const std::string& model, const TReferences& references) {
+        return SolveText(ReadFileText(folder_ + "/" + model + ".txt"), references);
+    }
+    TOutcome SolveText(const std::string& text, const TReferences& references) {
         UnitSettings = savedUnits_;  // a model's $UNITS holds for itself only
         warnings_.clear();
         solveReached_ = false;
-        Solve(ReadFileText(folder_ + "/" + model + ".txt"));
+        Solve(text);
         if (!solveReached_) return {"not solved", "the compile stopped: " + ErrorBoxText(ErrorCode)};
         if (ErrorCode > 0) {
             const std::string message = ErrorBoxText(ErrorCode);
@@ -206,6 +209,182 @@ TEST_F(RootCorpusTest, EveryModelSolvesToItsReferenceOrFailsWithAMessageAndItsFi
         EXPECT_TRUE(known.count(fault)) << fault << ": " << detail;
     for (const std::string& fault : known)
         EXPECT_TRUE(faults.count(fault)) << fault << " no longer occurs: take it off known-faults.tsv";
+}
+
+// The corpus's models from other guesses and in other forms: each variable with a
+// reference root guessed at 0.5, 2 and 10 times that root and at 0, and each equation
+// as written, with every term moved to its left side, and with a quotient multiplied
+// out. A model must end at one of its roots or fail with a message: a status 0 anywhere
+// else is the fault this catches. (How many solve depends on the guesses; none may
+// pass for solved off its roots.)
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (const char c : text) {
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else if (c != '\r') {
+            line += c;
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+// The top-level positions of ch in text (outside parentheses and brackets).
+std::vector<std::size_t> TopLevel(const std::string& text, const std::string& chars) {
+    std::vector<std::size_t> at;
+    int depth = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '(' || c == '[') ++depth;
+        if (c == ')' || c == ']') --depth;
+        if (depth == 0 && chars.find(c) != std::string::npos) at.push_back(i);
+    }
+    return at;
+}
+
+// A line that is one plain equation "L = R" (no comment, unit, directive, keyword or
+// second statement): its two sides.
+bool PlainEquation(const std::string& line, std::string& left, std::string& right) {
+    if (line.find_first_of("{}\"$;:") != std::string::npos) return false;
+    std::string upper;
+    for (const char c : line) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const char* word : {"DUPLICATE", "END", "CALL", "FUNCTION", "PROCEDURE", "MODULE", "IF", "SUM(", "PRODUCT(",
+                             "INTEGRAL", "<", ">"})
+        if (upper.find(word) != std::string::npos) return false;
+    const std::vector<std::size_t> equals = TopLevel(line, "=");
+    if (equals.size() != 1) return false;
+    left = line.substr(0, equals[0]);
+    right = line.substr(equals[0] + 1);
+    return left.find_first_not_of(' ') != std::string::npos && right.find_first_not_of(' ') != std::string::npos;
+}
+
+// "N/D" at the top level of side, with no sum and nothing multiplied or divided after
+// D: its numerator and divisor.
+bool TopLevelQuotient(const std::string& side, std::string& numerator, std::string& divisor) {
+    const std::size_t first = side.find_first_not_of(' ');
+    for (const std::size_t at : TopLevel(side, "+-"))
+        if (at != first && side[at - 1] != 'E' && side[at - 1] != 'e') return false;
+    if (first != std::string::npos && side[first] == '-') return false;
+    const std::vector<std::size_t> divides = TopLevel(side, "/");
+    if (divides.empty()) return false;
+    const std::size_t at = divides.back();
+    for (const std::size_t after : TopLevel(side, "*/"))
+        if (after > at) return false;
+    numerator = side.substr(0, at);
+    divisor = side.substr(at + 1);
+    return true;
+}
+
+// The model's text in a form: 0 as written, 1 every term on the left, 2 a quotient
+// on either side multiplied out.
+std::string InForm(const std::string& text, int form) {
+    std::string out;
+    for (const std::string& line : Lines(text)) {
+        std::string left, right, numerator, divisor;
+        std::string written = line;
+        if (form != 0 && PlainEquation(line, left, right)) {
+            if (form == 1)
+                written = "(" + left + ") - (" + right + ") = 0";
+            else if (TopLevelQuotient(right, numerator, divisor))
+                written = "(" + left + ")*(" + divisor + ") = " + numerator;
+            else if (TopLevelQuotient(left, numerator, divisor))
+                written = numerator + " = (" + right + ")*(" + divisor + ")";
+        }
+        out += written + "\r\n";
+    }
+    return out;
+}
+
+std::string Digits(long double x) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.19Lg", x);
+    return text;
+}
+
+// The values of the variables with references, "name=value" with tabs between: what
+// tools/roots/other_roots.py checks for a root of the model's equations.
+std::string PointOf(const TReferences& references, const std::function<TVariableRecord*(const std::string&)>& var) {
+    std::string point;
+    if (references.roots.empty()) return point;
+    for (const TReferenceValue& v : references.roots.begin()->second)
+        if (const TVariableRecord* record = var(v.name)) point += "\t" + v.name + "=" + Digits(record->Value);
+    return point;
+}
+
+TEST_F(RootCorpusTest, EveryModelFromOtherGuessesAndFormsEndsAtARootOrFails) {
+    // The references' roots, and other roots of the same equations that these starts
+    // reach (tools/roots/other_roots.py found each with mpmath from the point a solve
+    // ended at, and lists how).
+    // Sets from 201 on are roots only of the form with its quotients multiplied out.
+    std::map<std::string, TReferences> references = ReadReferences(folder_ + "/references.tsv");
+    std::map<std::string, TReferences> multipliedOut;
+    for (const auto& [model, other] : ReadReferences(folder_ + "/other-roots.tsv"))
+        for (const auto& [set, values] : other.roots) (set >= 201 ? multipliedOut : references)[model].roots[set] = values;
+    // "MODEL<TAB>guesses xF<TAB>why": starts known to end off every root without a word.
+    std::set<std::string> known;
+    for (const std::string& line : Lines(ReadFileText(folder_ + "/known-faults-other-guesses.tsv"))) {
+        const std::vector<std::string> f = Fields(line);
+        if (f.size() >= 2 && !f[0].empty() && f[0][0] != '#') known.insert(f[0] + ", " + f[1]);
+    }
+    std::set<std::string> knownMet;
+    const char* dump = std::getenv("QEL_OTHER_POINTS");  // where to write the points off every listed root
+    const std::string scratch = MakeTempFolder();
+    std::map<std::string, std::string> faults;
+    int solved = 0;
+    for (const auto& [model, reference] : references) {
+        if (reference.roots.empty() || reference.roots.begin()->second.empty()) continue;
+        const std::string text = ReadFileText(folder_ + "/" + model + ".txt");
+        const std::string varName = model + ".var";
+        const std::string include = "$INCLUDE " + varName;
+        const std::size_t includeAt = text.find(include);
+        if (includeAt == std::string::npos) continue;
+        // The .var file's lines by variable: guesses replaced, bounds kept.
+        std::map<std::string, std::vector<std::string>> varLines;
+        std::vector<std::string> order;
+        for (const std::string& line : Lines(ReadFileText(folder_ + "/" + varName))) {
+            const std::vector<std::string> f = Fields(line);
+            if (f.size() < 4) continue;
+            varLines[f[0]] = f;
+            order.push_back(f[0]);
+        }
+        for (const long double factor : {0.5L, 2.0L, 10.0L, 0.0L}) {
+            std::string var;
+            for (const std::string& name : order) {
+                std::vector<std::string> f = varLines[name];
+                for (const TReferenceValue& v : reference.roots.begin()->second)
+                    if (v.name == name) f[1] = Digits(v.root * factor);
+                for (std::size_t k = 0; k < f.size(); ++k) var += f[k] + (k + 1 < f.size() ? "\t" : "\r\n");
+            }
+            const std::string varPath = scratch + "/guesses.var";
+            std::ofstream(varPath, std::ios::binary) << var;
+            std::string moved = text;
+            moved.replace(includeAt, include.size(), "$INCLUDE " + varPath);
+            for (int form = 0; form < 3; ++form) {
+                TReferences forForm = reference;
+                if (form == 2 && multipliedOut.count(model))
+                    for (const auto& [set, values] : multipliedOut.at(model).roots) forForm.roots[set] = values;
+                const TOutcome outcome = SolveText(InForm(moved, form), forForm);
+                solved += outcome.ending.rfind("root", 0) == 0 ? 1 : 0;
+                const std::string start = model + ", guesses x" + Digits(factor);
+                if (outcome.Fault() && known.count(start)) {
+                    knownMet.insert(start);
+                } else if (outcome.Fault() && outcome.ending != "not solved") {
+                    faults[start + ", form " + std::to_string(form)] = outcome.ending + ": " + outcome.detail;
+                }
+                if (dump && outcome.ending == "wrong point")
+                    std::ofstream(dump, std::ios::app)
+                        << model << "\t" << form << PointOf(reference, [this](const std::string& n) { return Var(n); })
+                        << "\n";
+            }
+        }
+    }
+    for (const auto& [what, detail] : faults) ADD_FAILURE() << what << ": " << detail;
+    for (const std::string& start : known)
+        EXPECT_TRUE(knownMet.count(start)) << start << " no longer ends off its roots: take it off the list";
+    EXPECT_GT(solved, 0);
 }
 
 }  // namespace

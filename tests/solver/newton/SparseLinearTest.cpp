@@ -488,7 +488,8 @@ TEST_F(SparseLinearTest, LargeSingularBlockIsReportedAsBefore) {
 // block is factorised. Row by row, rows and columns may each be scaled anywhere from
 // 1E-12 to 1E12; a dense square and a fill-reducing order choose their pivots within a
 // column against the rows' sizes, which holds for rows in any units and columns within
-// a few orders of each other.
+// a few orders of each other, and a block they find singular is factorised once more
+// with its rows and columns equilibrated first.
 TEST_F(SparseLinearTest, SingularityIsJudgedAlikeAtEveryScaleInEveryFactorisation) {
     const struct {
         const char* what;
@@ -500,11 +501,13 @@ TEST_F(SparseLinearTest, SingularityIsJudgedAlikeAtEveryScaleInEveryFactorisatio
                  {"dense, columns", {1, 0}, false, 0, 12},
                  {"dense, both", {1, 0}, false, 6, 6},
                  {"fill-reducing order, rows", TDenseLuSwitch{}, true, 12, 0},
-                 {"fill-reducing order, both", TDenseLuSwitch{}, true, 2, 2}};
+                 {"fill-reducing order, both", TDenseLuSwitch{}, true, 4, 4}};
     std::mt19937 rng(2718);
     std::uniform_real_distribution<double> exponent(-1, 1);
     for (const auto& mode : modes) {
-        for (int trial = 0; trial < 20; ++trial) {
+        // A singular grid of 400 is factorised twice, in its order and then by the rows'
+        // rule, before it is found singular: fewer of them.
+        for (int trial = 0; trial < (mode.grid ? 5 : 20); ++trial) {
             Matrix a;
             std::vector<Extended> b;
             int32_t n = 0;
