@@ -58,6 +58,7 @@ set(QEL_UNITY_ALONE
   properties/fluids/kernel/highaccuracy/AncillaryCatalogue.cpp
   properties/fluids/kernel/highaccuracy/SteamIAPWSEquation.cpp
   properties/fluids/kernel/martinhou/MartinHouEquation.cpp
+  properties/fluids/kernel/martinhou/MartinHouVapourFallback.cpp
   properties/fluids/martinhou/MartinHouPlotData.cpp
   properties/fluids/martinhou/MartinHouRange.cpp
   shell/automation/AutomationServer.cpp
