@@ -123,6 +123,7 @@ set(QEL_UNITY_ALONE
   tests/solver/builtins/BuiltinMathHandlersTest.cpp
   tests/solver/newton/BlockSolverTest.cpp
   tests/solver/newton/ResidualsTest.cpp
+  tests/solver/newton/RootCorpusTest.cpp
   tests/tables/AlterValuesTest.cpp
   tests/windows/formatted/DrawingPrimitivesTest.cpp
   tests/windows/formatted/FormattedViewTest.cpp
