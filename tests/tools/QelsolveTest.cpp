@@ -294,7 +294,8 @@ TEST_F(QelsolveTest, StatsSayWhereTheTimeWentOnStandardErrorAndTheSolutionStaysA
     std::smatch m;
     const std::regex line(
         "stats: start-up [0-9.]+ ms, compile [0-9.]+ ms, structural analysis [0-9]+ ms, solve [0-9.]+ ms, "
-        "output [0-9.]+ ms; ([0-9]+) Newton iterations in ([0-9]+) blocks\n");
+        "output [0-9.]+ ms; ([0-9]+) Newton iterations in ([0-9]+) blocks; structural analysis and solve "
+        "[0-9.]+ ms of processor time\n");
     ASSERT_TRUE(std::regex_match(stats.err, m, line)) << stats.err;
     // One block of two equations, solved in a few Newton steps.
     EXPECT_GT(std::stoi(m[1]), 0);
