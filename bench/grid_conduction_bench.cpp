@@ -6,19 +6,25 @@
 // run under valgrind) and its processor time in five rounds, each paired with a run of the
 // SciPy peer (bench/scipy/grid_conduction.py: scipy.sparse.linalg.spsolve on the same
 // system) right after it, with the medians and the median of the paired ratios. Then
-// the growth of the instructions from the smallest to the largest grid. Goals: the
-// largest grid's solve within 3 times SciPy's spsolve, and growing at most as N^1.25.
+// the growth of the instructions from the smallest to the largest grid. Last, the
+// largest grid as a user solves it: a fresh `qelsolve --stats` (the one beside this
+// program) on the model file, seven rounds, each paired with spsolve. Goals: the
+// largest grid's solve within 3 times SciPy's spsolve, and growing at most as N^1.25;
+// in a fresh process, its structural analysis and solve within 2 times spsolve.
 // Arguments: the grid sides k (each at least 3).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 #include "bench/BenchInstructions.h"
+#include "bench/BenchPeers.h"
 #include "bench/BenchSession.h"
 #include "bench/BenchTimer.h"
 #include "core/compiler/CompileDriver.h"
@@ -35,6 +41,8 @@ using namespace qel;
 constexpr int kRounds = 5;
 constexpr double kGoalRatio = 3.0;
 constexpr double kGoalExponent = 1.25;
+constexpr int kFreshRounds = 7;
+constexpr double kGoalFreshRatio = 2.0;
 
 std::string ModelText(int k) {
     const char* lines[] = {"N = ", "q = 1000", "k = 15", "h = 0.01", "DUPLICATE j = 1, N", "  T[0,j] = 100",
@@ -75,24 +83,6 @@ TSolveRun SolveGrid(int k, const std::string& label) {
     return run;
 }
 
-// The peer in the checkout's bench/scipy (the build's bin folder lies two below the
-// checkout), run by the python3 that has SciPy.
-std::string PeerCommand(int k) {
-    namespace fs = std::filesystem;
-    fs::path script = fs::path(__FILE__).parent_path() / "scipy" / "grid_conduction.py";
-    std::error_code ec;
-    if (!fs::exists(script, ec))
-        script = fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path().parent_path() / "bench" / "scipy" /
-                 "grid_conduction.py";
-    for (const char* python : {"/usr/bin/python3", "python3"}) {
-        const std::string probe = std::string(python) + " -c 'import scipy' >/dev/null 2>&1";
-        if (fs::exists(script) && std::system(probe.c_str()) == 0)
-            return "OPENBLAS_NUM_THREADS=1 OMP_NUM_THREADS=1 " + std::string(python) + " " + script.string() + " " +
-                   std::to_string(k);
-    }
-    return {};
-}
-
 bool RunPeer(const std::string& command, TSolveRun& run) {
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return false;
@@ -101,10 +91,58 @@ bool RunPeer(const std::string& command, TSolveRun& run) {
     return ok;
 }
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return -1;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : 0.5 * (v[v.size() / 2 - 1] + v[v.size() / 2]);
+// A fresh qelsolve (the one beside this program) on the grid's model file, as a user
+// runs it: the processor milliseconds of its structural analysis and solve, read from
+// --stats; -1 when it cannot run.
+double FreshProcessSolve(const std::string& qelsolve, const std::string& model) {
+    const std::string command = qelsolve + " --stats " + model + " 2>&1 >/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    char line[512] = "";
+    double ms = -1;
+    while (std::fgets(line, sizeof line, pipe))
+        if (const char* at = std::strstr(line, "structural analysis and solve "))
+            if (std::sscanf(at, "structural analysis and solve %lf ms", &ms) != 1) ms = -1;
+    ::pclose(pipe);
+    return ms;
+}
+
+// The largest grid as a user solves it, a fresh qelsolve each round (the model file
+// read, compiled and solved: new memory throughout), its structural analysis and
+// solve paired with SciPy's spsolve. False when a run failed.
+bool FreshProcessRounds(int k) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path qelsolve = fs::read_symlink("/proc/self/exe", ec).parent_path() / "qelsolve";
+    const std::string peer = SciPyPeerCommand("grid_conduction.py", std::to_string(k));
+    if (!fs::exists(qelsolve, ec) || peer.empty()) {
+        std::printf("  fresh process: not measured (no qelsolve beside this program, or no SciPy)\n");
+        return true;
+    }
+    const fs::path model = fs::temp_directory_path() / ("qel_grid_" + std::to_string(::getpid()) + ".txt");
+    std::ofstream(model, std::ios::binary) << ModelText(k);
+    std::vector<double> ours, theirs, ratios;
+    for (int round = 0; round < kFreshRounds; ++round) {
+        const double ms = FreshProcessSolve(qelsolve.string(), model.string());
+        TSolveRun scipy;
+        if (ms < 0 || !RunPeer(peer, scipy)) break;
+        ours.push_back(ms);
+        theirs.push_back(1e3 * scipy.seconds);
+        ratios.push_back(ms / (1e3 * scipy.seconds));
+    }
+    fs::remove(model, ec);
+    if (ours.size() < kFreshRounds) {
+        std::fprintf(stderr, "grid_conduction_bench: qelsolve --stats or the SciPy peer failed on the %d x %d grid\n", k, k);
+        return false;
+    }
+    const double ratio = MedianOf(ratios);
+    std::printf("  fresh qelsolve, %d x %d, %d rounds: structural analysis and solve %.1f ms, spsolve %.1f ms of "
+                "processor time (medians); paired ratio %.2f (rounds", k, k, kFreshRounds, MedianOf(ours),
+                MedianOf(theirs), ratio);
+    for (const double r : ratios) std::printf(" %.2f", r);
+    std::printf(")\n  goal: in a fresh process at most %.0f times SciPy's spsolve: %s\n", kGoalFreshRatio,
+                ratio <= kGoalFreshRatio ? "met" : "NOT MET");
+    return true;
 }
 
 std::string Label(int k) { return "grid " + std::to_string(k); }
@@ -140,7 +178,7 @@ int main(int argc, char** argv) {
                 "Qel/SciPy", "T middle (Qel, SciPy)");
     double lastRatio = -1;
     for (const int k : sides) {
-        const std::string peer = PeerCommand(k);
+        const std::string peer = SciPyPeerCommand("grid_conduction.py", std::to_string(k));
         std::vector<double> ours, theirs, ratios;
         TSolveRun qel, scipy;
         for (int round = 0; round < kRounds; ++round) {
@@ -152,12 +190,12 @@ int main(int argc, char** argv) {
                 ratios.push_back(qel.seconds / scipy.seconds);
             }
         }
-        lastRatio = Median(ratios);
+        lastRatio = MedianOf(ratios);
         char peerText[64] = "no SciPy";
-        if (!theirs.empty()) std::snprintf(peerText, sizeof peerText, "%9.1f ms", 1e3 * Median(theirs));
+        if (!theirs.empty()) std::snprintf(peerText, sizeof peerText, "%9.1f ms", 1e3 * MedianOf(theirs));
         const bool agree = theirs.empty() || std::fabs(qel.middle - scipy.middle) <= 1e-9 * std::fabs(scipy.middle);
         std::printf("  %6d %10d %13sM %9.1f ms %12s %10.2f  %.10g, %.10g%s\n", k, k * k,
-                    MillionsText(counts, Label(k)).c_str(), 1e3 * Median(ours), peerText, lastRatio, qel.middle,
+                    MillionsText(counts, Label(k)).c_str(), 1e3 * MedianOf(ours), peerText, lastRatio, qel.middle,
                     theirs.empty() ? 0.0 : scipy.middle, agree ? "" : "  DIFFER");
     }
     std::printf("  goal: the largest grid's solve at most %.0f times SciPy's spsolve: %s\n", kGoalRatio,
@@ -172,5 +210,5 @@ int main(int argc, char** argv) {
     } else {
         std::printf("  goal: growth at most N^%.2f: not measured (no valgrind, or one size)\n", kGoalExponent);
     }
-    return 0;
+    return FreshProcessRounds(sides.back()) ? 0 : 1;
 }

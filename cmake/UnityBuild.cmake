@@ -4,6 +4,7 @@
 # or it opens a namespace (using namespace, a header's nested test namespace) for the
 # sources after it in a batch.
 set(QEL_UNITY_ALONE
+  coldmere/MeasuredReach.cpp
   coldmere/ProcedureExports.cpp
   core/compiler/Directives.cpp
   core/compiler/DuplicateBlocks.cpp
@@ -85,6 +86,8 @@ set(QEL_UNITY_ALONE
   tables/ui/TableChgDlg.cpp
   tables/ui/TableGridWidget.cpp
   tests/coldmere/BlendMixtureTest.cpp
+  tests/coldmere/HeatCapacityTest.cpp
+  tests/coldmere/MartinHouEquationOfStateTest.cpp
   tests/core/compiler/StatementCompilerTest.cpp
   tests/core/libraries/ExternalRoutinesTest.cpp
   tests/core/model/ModelRecordCodecTest.cpp
@@ -119,6 +122,7 @@ set(QEL_UNITY_ALONE
   tests/solver/builtins/BuiltinMathHandlersTest.cpp
   tests/solver/newton/BlockSolverTest.cpp
   tests/solver/newton/ResidualsTest.cpp
+  tests/solver/newton/RootCorpusTest.cpp
   tests/tables/AlterValuesTest.cpp
   tests/windows/formatted/DrawingPrimitivesTest.cpp
   tests/windows/formatted/FormattedViewTest.cpp

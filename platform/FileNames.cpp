@@ -51,6 +51,32 @@ std::string ResolveFileName(const std::string& windowsName) {
     return current;
 }
 
+std::string WriteFileName(const std::string& windowsName) {
+    std::string name = windowsName;
+    std::replace(name.begin(), name.end(), '\\', '/');
+    const std::size_t slash = name.rfind('/');
+    if (slash == std::string::npos) return name;
+    // The root folder stays "/".
+    const std::string folder = slash == 0 ? std::string("/") : ResolveFileName(name.substr(0, slash));
+    return JoinPath(folder, name.substr(slash + 1));
+}
+
+std::vector<std::string> CaseVariants(const std::string& path) {
+    std::vector<std::string> variants;
+    const fs::path p(path);
+    const std::string name = p.filename().string();
+    if (name.empty()) return variants;
+    const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        if (entry != name && SameIgnoringCase(entry, name))
+            variants.push_back(p.has_parent_path() ? (p.parent_path() / entry).string() : entry);
+    }
+    std::sort(variants.begin(), variants.end());
+    return variants;
+}
+
 bool FileExists(const std::string& path) {
     std::error_code ec;
     return fs::is_regular_file(path, ec);

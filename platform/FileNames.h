@@ -2,14 +2,23 @@
 // resolved case-insensitively against the files that exist.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace qel::platform {
 
 // Joins a folder and a name with "/".
 std::string JoinPath(const std::string& folder, const std::string& name);
 // Turns "\" into "/" and resolves each part case-insensitively where an entry of
-// that name exists; parts that do not exist keep the user's case (for new files).
+// that name exists; parts that do not exist keep the user's case. For reads only: a
+// name that does not exist is taken as an existing file of the same letters.
 std::string ResolveFileName(const std::string& windowsName);
+// The file a write goes to: "\" made "/", the folders found in any letter case as a
+// read finds them, the file's own name exactly as written, so that a write never
+// replaces a file whose name differs from the one named.
+std::string WriteFileName(const std::string& windowsName);
+// The entries beside path whose names differ from its name only in letter case (the
+// file of exactly that name not among them).
+std::vector<std::string> CaseVariants(const std::string& path);
 // True for a regular file (not a folder, device or pipe).
 bool FileExists(const std::string& path);
 // True when anything of that name exists: a file, a folder, a device or a pipe.

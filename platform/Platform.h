@@ -26,6 +26,9 @@ struct MessageBoxRequest {
     // says what to do about it, and a line under the text that says so (Windows-1252).
     int32_t messageId = 0;
     std::string helpNote;
+    // The name of the help topic F1 in the box opens (what the question is about);
+    // empty: the topic of the window that asked.
+    std::string helpTopic;
 };
 
 class MessageBoxes {

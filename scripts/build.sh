@@ -14,8 +14,13 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 shift || true
 mkdir -p "$folder"
+# A new folder is built by Ninja where it is installed: it starts each source as soon
+# as what it needs is there, where make waits for a whole library before the targets
+# that link it; a folder configured before keeps its generator.
+generator=()
+if [[ ! -e "$folder/CMakeCache.txt" ]] && command -v ninja >/dev/null; then generator=(-G Ninja); fi
 # The configure output is kept quiet unless configuring fails.
-if ! cmake -S . -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >"$folder/configure.log" 2>&1; then
+if ! cmake -S . -B "$folder" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >"$folder/configure.log" 2>&1; then
   cat "$folder/configure.log" >&2
   echo "Configuring $folder failed (output above, also in $folder/configure.log)." >&2
   exit 1

@@ -2,8 +2,9 @@
 # Installs the build tools and libraries that are missing (Debian 12, as root).
 set -euo pipefail
 # poppler-utils: the print tests read their PDF files back with pdftotext;
-# fonts-liberation: the faces that stand in for Arial, Times New Roman and Courier New.
-packages=(cmake g++ make ccache libgtest-dev qt6-base-dev libgl1-mesa-dev poppler-utils fonts-liberation)
+# fonts-liberation: the faces that stand in for Arial, Times New Roman and Courier New;
+# ninja-build: builds a new build folder (scripts/build.sh).
+packages=(cmake g++ make ninja-build ccache libgtest-dev qt6-base-dev libgl1-mesa-dev poppler-utils fonts-liberation)
 # Package names given as arguments are installed instead (the fuzz stage's clang).
 if (($#)); then packages=("$@"); fi
 missing=()

@@ -4,6 +4,7 @@
 #include "core/base/RunState.h"
 #include "core/compiler/CompileDriver.h"
 #include "core/errors/ErrorState.h"
+#include "core/help/HelpTopics.h"
 #include "core/model/Guesses.h"
 #include "core/model/ModelStore.h"
 #include "core/model/TableWindows.h"
@@ -327,7 +328,9 @@ bool CheckUnitsCommand(EquationWindowServices& editor) {
 
 bool UpdateGuessesCommand() {
     if (RefuseWhileCalculating()) return false;
-    if (ShowMessageDialog(LoadMessageText(MsgUpdateGuessesQuestion), mkQuestion, false) != platform::mrYes) return true;
+    if (ShowMessageDialog(LoadMessageText(MsgUpdateGuessesQuestion), mkQuestion, false,
+                          HelpTopicName(HelpTopic::CalculateMenu)) != platform::mrYes)
+        return true;
     RecordMacroLine("UpdateGuesses");
     UpdateGuesses(-1);
     return true;
@@ -336,7 +339,8 @@ bool UpdateGuessesCommand() {
 bool ResetGuessesCommand() {
     if (RefuseWhileCalculating()) return false;
     // All variables: an index outside every module's range.
-    if (AutomationRun || ShowMessageDialog(LoadMessageText(MsgResetGuessesQuestion), mkQuestion, false) == platform::mrYes) {
+    if (AutomationRun || ShowMessageDialog(LoadMessageText(MsgResetGuessesQuestion), mkQuestion, false,
+                                           HelpTopicName(HelpTopic::CalculateMenu)) == platform::mrYes) {
         RecordMacroLine("ResetGuesses");
         ResetGuesses(0);
     }

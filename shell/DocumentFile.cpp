@@ -113,11 +113,6 @@ std::vector<TVariableRecord> ModuleVariables(const TModuleRecord& m) {
     return out;
 }
 
-std::string BackupName(const std::string& fileName) {
-    const std::filesystem::path p(fileName);
-    return (p.parent_path() / ("~" + p.filename().string())).string();
-}
-
 // The text of a file that names its decimal separator: the tag is taken off and
 // FileDecimalChar follows it.
 void TakeSeparatorTag(std::string& text) {
@@ -435,25 +430,23 @@ bool SaveDocumentFile(const std::string& fileName, bool purge, bool autoSave, bo
         // The child windows' pictures go into files beside the document.
         int pictureFailure = 0;
         image.DiagramPictureFiles =
-            diagram::WriteHotAreaPictures(platform::ResolveFileName(fileName), image.Diagram, pictureFailure);
+            diagram::WriteHotAreaPictures(platform::WriteFileName(fileName), image.Diagram, pictureFailure);
         if (pictureFailure != 0) ShowIOErrorMessage(pictureFailure, fileName);
         bytes = EncodeDocument(image);
     } else {
         const std::string text = std::string(SeparatorTagStart) + DecimalSeparator + "}" + EquationWindow().Text();
         bytes.assign(text.begin(), text.end());
     }
-    const std::string path = platform::ResolveFileName(fileName);
+    const std::string path = platform::WriteFileName(fileName);
     const int code = WriteFileAtomically(path, bytes);
     if (code != 0) {
         WriteFailed = true;
         ShowIOErrorMessage(code, path);
         return false;
     }
-    if (!autoSave && document) {
-        DocumentSaved = 1;
-        std::error_code ec;
-        std::filesystem::remove(BackupName(platform::ResolveFileName(fileName)), ec);
-    }
+    // The auto-save file this program wrote is let go by the command that saved the
+    // document (FileCommands): a save removes no other file.
+    if (!autoSave && document) DocumentSaved = 1;
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
 #include "core/functions/Substances.h"
+#include "core/help/HelpTopics.h"
 #include "core/libraries/ExternalRoutines.h"
 #include "core/libraries/LibraryLoader.h"
 #include "core/model/ModelStore.h"
@@ -19,6 +20,7 @@
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
 #include "plots/model/PlotWindowModel.h"
+#include "shell/AutoSaveFiles.h"
 #include "shell/DocumentFile.h"
 #include "shell/LibraryFile.h"
 #include "shell/MainFrameState.h"
@@ -47,10 +49,11 @@ constexpr int32_t SaveAsRecentLimit = 6;
 // A name this short is no document worth listing.
 constexpr std::size_t ShortestRecentName = 4;
 
+// The file of exactly that name: never one whose name differs in letter case.
 void DeleteFileIfPresent(const std::string& path) {
     if (path.empty()) return;
     std::error_code ec;
-    std::filesystem::remove(platform::ResolveFileName(path), ec);
+    std::filesystem::remove(platform::WriteFileName(path), ec);
 }
 
 void DropAutoSaveFile(FileCommandWindows& windows) {
@@ -74,12 +77,41 @@ int32_t FilterIndexFor(const std::string& kind) {
 }
 
 // Saves under path; the document takes the name only when the file was written.
+// The auto-save this program wrote for it holds nothing more now.
 bool SaveUnder(FileCommandWindows& windows, const std::string& path, bool purge) {
     if (!SaveDocumentFile(path, purge, false)) return false;
     RecordMacroLine("SAVE " + path);
+    DropAutoSaveFile(windows);
     windows.SetDocumentFile(path);
     windows.SetSaveCaption(LoadMessageText(MsgSaveCaption) + path);
     return true;
+}
+
+// Save As with its dialog, proposing the name and the form (the filter) given.
+bool SaveAsDialog(FileCommandWindows& windows, const std::string& proposed, int32_t filterIndex);
+
+// The file in the place of path, when there is one: the file of that name, else one of
+// the same letters in another case.
+std::string FileInPlaceOf(const std::string& path) {
+    const std::string exact = platform::WriteFileName(path);
+    if (platform::PathExists(exact)) return exact;
+    const std::vector<std::string> variants = platform::CaseVariants(exact);
+    return variants.empty() ? std::string() : variants.front();
+}
+
+// The document form offered for a model of another form: written under the offered
+// name when nothing is there; a file that is there is replaced only when the user
+// says so, as Save As asks; No chooses another name through Save As.
+bool SaveOfferedDocument(FileCommandWindows& windows, const std::string& offered) {
+    const std::string existing = FileInPlaceOf(offered);
+    if (existing.empty()) return SaveUnder(windows, offered, false);
+    SetMessageParam(1, std::filesystem::path(existing).filename().string());
+    switch (AskYesNoCancel(LoadMessageText(MsgDocumentFormExists), LoadMessageText(MsgFileChangedCaption),
+                           platform::MessageIcon::Warning, HelpTopicName(HelpTopic::Saving))) {
+        case platform::mrYes: return SaveUnder(windows, existing, false);
+        case platform::mrNo: return SaveAsDialog(windows, ChangeFileExtension(offered, ""), 1);
+        default: return false;
+    }
 }
 
 // Anything put on the diagram: items, hot areas, objects, buttons or a picture of
@@ -129,15 +161,22 @@ std::string DropsQuestionText(const std::string& kind, bool closing, const std::
 }
 
 int32_t AskToSave(const std::string& question) {
-    platform::MessageBoxRequest request;
-    request.text = question;
-    request.caption = LoadMessageText(MsgFileChangedCaption);
-    request.icon = platform::MessageIcon::Question;
-    request.buttons = platform::MessageButtons::YesNoCancel;
-    return platform::Messages().ShowMessageBox(request);
+    return AskYesNoCancel(question, LoadMessageText(MsgFileChangedCaption), platform::MessageIcon::Question,
+                          HelpTopicName(HelpTopic::Saving));
 }
 
 }  // namespace
+
+int32_t AskYesNoCancel(const std::string& text, const std::string& caption, platform::MessageIcon icon,
+                       const std::string& helpTopic) {
+    platform::MessageBoxRequest request;
+    request.text = text;
+    request.caption = caption;
+    request.icon = icon;
+    request.buttons = platform::MessageButtons::YesNoCancel;
+    request.helpTopic = helpTopic;
+    return platform::Messages().ShowMessageBox(request);
+}
 
 std::string DocumentKind(const std::string& documentFile) {
     if (documentFile.empty()) return ".QEL";
@@ -170,6 +209,7 @@ bool CanClear(FileCommandWindows& windows) {
         case platform::mrYes:
             // The document may be dropped only when it really was saved.
             if (saveAs.empty()) return SaveAsCommand(windows);
+            if (saveAs != document) return SaveOfferedDocument(windows, saveAs);
             return SaveUnder(windows, saveAs, false);
         case platform::mrNo: return true;
         default: return false;
@@ -177,21 +217,29 @@ bool CanClear(FileCommandWindows& windows) {
 }
 
 bool ReadaFile(FileCommandWindows& windows, const std::string& path) {
-    if (!ReadDocumentFile(false, path)) {
+    const std::string autoSave = AutoSaveOf(path);
+    const TAutoSaveChoice choice = ChooseAutoSave(windows, path, autoSave);
+    const bool recovered = choice == TAutoSaveChoice::AutoSaved;
+    if (choice == TAutoSaveChoice::Neither || !ReadDocumentFile(false, recovered ? autoSave : path)) {
         windows.ShowEquations();
         return false;
     }
     // A file that could not be read is no step of the macro: its replay would stop.
     RecordMacroLine(LoadMessageText(MsgOpenMacroLine) + path);
     DropAutoSaveFile(windows);
+    // The auto-saved work is the open document's now; the document as saved wins
+    // over an auto-save the user let go.
+    if (recovered) windows.AutoSaveFile() = autoSave;
+    else if (choice == TAutoSaveChoice::LetGo) DeleteFileIfPresent(autoSave);
     windows.SetDocumentFile(path);
     windows.SetSaveCaption(LoadMessageText(MsgSaveCaption) + path);
-    DocumentSaved = 1;
+    // The recovered work differs from the document as saved.
+    DocumentSaved = recovered ? 0 : 1;
     RecentFileList& recent = windows.RecentFiles();
     if (path.size() >= ShortestRecentName) recent.Add(path, Preferences.RecentFileCount);
     else recent.Remove(path);
     windows.RebuildRecentFileItems();
-    if (DocumentKind(path) == ".QEL") windows.ShowDocumentWindows();
+    if (recovered || DocumentKind(path) == ".QEL") windows.ShowDocumentWindows();
     else windows.ShowEquations();
     windows.ClearUndo();
     return true;
@@ -279,7 +327,7 @@ bool SaveCommand(FileCommandWindows& windows) {
     if (const std::string drops = FormDrops(kind); !drops.empty() && !AutomationRun) {
         const std::string asDocument = ChangeFileExtension(document, ".QEL");
         switch (AskToSave(DropsQuestionText(kind, false, document, drops, asDocument))) {
-            case platform::mrYes: return SaveUnder(windows, asDocument, false);
+            case platform::mrYes: return SaveOfferedDocument(windows, asDocument);
             case platform::mrNo: break;
             default: return false;
         }
@@ -295,14 +343,21 @@ std::string PurgeCheckBoxCaption() {
 
 bool SaveAsCommand(FileCommandWindows& windows) {
     const std::string document = windows.DocumentFile();
+    return SaveAsDialog(windows, document.empty() ? std::string{} : ChangeFileExtension(document, ""),
+                        FilterIndexFor(DocumentKind(document)));
+}
+
+namespace {
+
+bool SaveAsDialog(FileCommandWindows& windows, const std::string& proposed, int32_t filterIndex) {
     platform::FileDialogRequest request;
     request.title = "Save As";
     request.filter = SaveFilter;
-    request.filterIndex = FilterIndexFor(DocumentKind(document));
+    request.filterIndex = filterIndex;
     request.defaultExtension = "QEL";
     request.initialFolder = DirectoryList[0];
     request.overwritePrompt = true;
-    request.fileName = document.empty() ? std::string{} : ChangeFileExtension(document, "");
+    request.fileName = proposed;
     request.checkBox = PurgeCheckBoxCaption();
     const auto chosen = platform::Files().SaveFile(request);
     if (!chosen) return false;
@@ -316,6 +371,8 @@ bool SaveAsCommand(FileCommandWindows& windows) {
     }
     return true;
 }
+
+}  // namespace
 
 void LoadLibraryCommand(FileCommandWindows& windows) {
     platform::FileDialogRequest request;

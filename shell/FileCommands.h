@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "platform/Platform.h"
 #include "shell/ListFiles.h"
 
 namespace qel {
@@ -39,6 +40,11 @@ public:
 // 1 once Exit has passed the save prompt.
 extern uint8_t Exiting;
 
+// A question about files with the answers Yes, No and Cancel: its caption, its icon
+// and the help topic (its name) F1 in it opens.
+int32_t AskYesNoCancel(const std::string& text, const std::string& caption, platform::MessageIcon icon,
+                       const std::string& helpTopic);
+
 // The kind of a document by its name: the file name part's extension in capitals,
 // at most 4 characters; ".QEL" for an untitled document.
 std::string DocumentKind(const std::string& documentFile);
@@ -54,8 +60,13 @@ std::string SaveFormLeavesOut(const std::string& kind);
 bool CanClear(FileCommandWindows& windows);
 
 // Opens a document by name: the model, the name and the recent list change only
-// when the file was read. False when it was not (its message has been shown).
+// when the file was read. False when it was not (its message has been shown). When
+// the document's auto-save file awaits a choice, the user chooses first: the
+// auto-saved work (the document changed, to be saved under its name), the document
+// as saved (the auto-save deleted), or neither (false, both kept). A run nobody
+// watches opens the document and leaves the auto-save as it is, with a message.
 bool ReadaFile(FileCommandWindows& windows, const std::string& path);
+
 // ReadaFile, then (unless Ctrl is held) the quiet check of the opened equations.
 bool OpenFileName(FileCommandWindows& windows, const std::string& path);
 

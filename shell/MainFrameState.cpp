@@ -51,9 +51,10 @@ bool AutoSaveAllowedNow() {
 
 std::string AutoSaveFileName(const std::string& documentFile) {
     // Always the document form: a text or library form would drop the tables, the
-    // guesses and the settings the auto-save is there to keep.
-    const std::string document =
-        platform::UpperExtension(documentFile) == ".QEL" ? documentFile : ChangeFileExtension(documentFile, ".QEL");
+    // guesses and the settings the auto-save is there to keep. A model of another
+    // form keeps its whole name before ".QEL", so that its auto-save is never the one
+    // of the document of the same name beside it (pump.txt beside pump.QEL).
+    const std::string document = platform::UpperExtension(documentFile) == ".QEL" ? documentFile : documentFile + ".QEL";
     const std::size_t slash = document.find_last_of("/\\");
     if (slash == std::string::npos) return "~" + document;
     return document.substr(0, slash + 1) + "~" + document.substr(slash + 1);

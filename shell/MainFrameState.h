@@ -50,8 +50,9 @@ int32_t AutoSaveInterval(int32_t minutes, bool distributable);
 // False while an automation run, macro recording or execution, a DDE SOLVE or
 // distributable mode keeps the timer's event from saving.
 bool AutoSaveAllowedNow();
-// "~" + the document's file name in the document's folder, always with the
-// document's extension .QEL (a model opened from text is auto-saved whole).
+// "~" + the document's file name in the document's folder, always a document (.QEL):
+// ~pump.QEL for pump.QEL, ~pump.txt.QEL for a model opened from pump.txt, which is
+// auto-saved whole.
 std::string AutoSaveFileName(const std::string& documentFile);
 
 // One menu item or button: its enabled state (nothing: left as it is) and caption

@@ -5,6 +5,7 @@
 #include "core/base/ShellServices.h"
 #include "core/compiler/CompileDriver.h"
 #include "core/errors/ErrorState.h"
+#include "core/help/HelpTopics.h"
 #include "core/model/LookupFiles.h"
 #include "core/model/ModelStore.h"
 #include "platform/Platform.h"
@@ -76,7 +77,8 @@ bool MayReplaceParametricTable() {
     const int32_t runs = RunsWithResults(*table);
     if (runs == 0) return true;
     SetMessageParam(1, std::to_string(runs));
-    return ShowMessageDialog(LoadMessageText(MsgReplaceTableWithResults), mkWarningOKCancel, true) == platform::mrOK;
+    return ShowMessageDialog(LoadMessageText(MsgReplaceTableWithResults), mkWarningOKCancel, true,
+                             HelpTopicName(HelpTopic::TablesMenu)) == platform::mrOK;
 }
 
 }  // namespace
@@ -98,7 +100,9 @@ namespace {
 bool DeleteTableAsking(int32_t kind, int32_t question) {
     TTableForm* table = TableFormOf(kind);
     if (!table) return false;
-    if (ShowMessageDialog(LoadMessageText(question), mkWarningOKCancel, true) != platform::mrOK) return false;
+    if (ShowMessageDialog(LoadMessageText(question), mkWarningOKCancel, true, HelpTopicName(HelpTopic::TablesMenu)) !=
+        platform::mrOK)
+        return false;
     DeleteTable(*table);
     return true;
 }
@@ -111,7 +115,8 @@ bool DeleteLookupTableCommand() { return DeleteTableAsking(LookupTableKind, MsgD
 
 bool MayReplaceLookupTable() {
     if (!TableFormOf(LookupTableKind) || AutomationRun) return true;
-    return ShowMessageDialog(LoadMessageText(MsgDeleteLookupTable), mkWarningOKCancel, true) == platform::mrOK;
+    return ShowMessageDialog(LoadMessageText(MsgDeleteLookupTable), mkWarningOKCancel, true,
+                             HelpTopicName(HelpTopic::TablesMenu)) == platform::mrOK;
 }
 
 void NewLookupTableCommand(TableDialogs& dialogs) {

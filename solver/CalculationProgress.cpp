@@ -5,6 +5,7 @@
 #include "core/base/LocaleSettings.h"
 #include "core/errors/NotSolvingMessages.h"
 #include "core/errors/ErrorState.h"
+#include "core/help/HelpTopics.h"
 #include "core/model/ModelRecords.h"
 #include "core/model/ModelStore.h"
 #include "core/text/NumberFormat.h"
@@ -393,7 +394,9 @@ bool TProgressObserver::ContinueAfterNotConverged(const TSolveSummary& attempt) 
         text = statement + "\n" + block + "\n" + TrimmedQuestion(text.substr(statement.size()));
     }
     if (ProgressDlg) ProgressDlg->Window().Hide();
-    const bool goOn = ShowMessageDialogFor(ErrNotConverged, text, mkWarningOKCancel, true) == platform::mrOK;
+    // The box stands alone (the progress window has stepped aside): F1 opens what to try.
+    const bool goOn = ShowMessageDialogFor(ErrNotConverged, text, mkWarningOKCancel, true,
+                                           HelpTopicName(HelpTopic::SolverMessages)) == platform::mrOK;
     if (goOn && ProgressDlg) ProgressDlg->Window().Show();
     return goOn;
 }

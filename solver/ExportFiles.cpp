@@ -117,7 +117,8 @@ bool WriteExportDirective(const std::string& directive, int32_t run) {
         return false;
     }
     const bool textFile = extension == ".TXT";
-    const std::string path = platform::ResolveFileName(name);
+    // The file of exactly that name: never one whose name differs in letter case.
+    const std::string path = platform::WriteFileName(name);
     // The runs of a table after the first add to the file that the first run began.
     const bool addToEnd = (append || (run > 0 && run > FirstRun)) && platform::FileExists(path);
 

@@ -5,6 +5,7 @@
 #include "core/compiler/CompileContext.h"
 #include "core/errors/NotSolvingMessages.h"
 #include "core/errors/ErrorState.h"
+#include "core/help/HelpTopics.h"
 #include "core/lookup/LookupFileList.h"
 #include "core/model/Guesses.h"
 #include "core/model/ModelStore.h"
@@ -78,7 +79,7 @@ TDispatchEnd CountsDiffer(TDispatchSummary& dispatch) {
     }
     const int32_t answer =
         ShowMessageDialogFor(MsgShowDebugQuestion, CutCopy(summary + LoadMessageText(MsgShowDebugQuestion)),
-                             mkErrorYesNo, true);
+                             mkErrorYesNo, true, HelpTopicName(HelpTopic::DebugWindow));
     MainWindow().CloseFormattedWindow();
     if (answer == platform::mrYes) {
         AnalyzeStructure();
@@ -255,8 +256,8 @@ bool CheckResidualTolerance(int32_t quiet) {
         SetError(ErrConstrained);
         DescribeEquationsOutsideTolerance(*m, StopCriteria, ErrConstrained);
         if (quiet) return false;
-        const bool debug = ShowMessageDialogFor(ErrConstrained, ErrorBoxText(ErrConstrained), mkErrorYesNo, true) ==
-                           platform::mrYes;
+        const bool debug = ShowMessageDialogFor(ErrConstrained, ErrorBoxText(ErrConstrained), mkErrorYesNo, true,
+                                                HelpTopicName(HelpTopic::DebugWindow)) == platform::mrYes;
         if (debug) SolutionAvailable = 0;
         ErrorCode = 0;
         return debug;

@@ -7,6 +7,7 @@
 #include "core/model/Guesses.h"
 #include "core/model/ModelStore.h"
 #include "core/settings/SettingsRanges.h"
+#include "core/units/UnitInference.h"
 #include "platform/Platform.h"
 #include "solver/CalculationGlobals.h"
 #include "solver/minmax/Optimiser.h"
@@ -225,9 +226,11 @@ TSolveSummary SolveModel(TModuleRecord& module, const TSolveOptions& options, TS
         switch (summary.Nested ? TCalculationMode::Plain : options.Mode) {
             case TCalculationMode::MinMax:
                 SolveMinMax(module, options, observer, summary);
+                AssignUnitsOfCallResults();
                 break;
             case TCalculationMode::Uncertainty:
                 SolveUncertainty(module, options, observer, summary);
+                AssignUnitsOfCallResults();
                 break;
             default:
                 SolvePlain(module, options, observer, summary);

@@ -130,7 +130,7 @@ bool SaveLookupTable(const TTableForm& table, const std::string& path) {
         const std::string text = form == LookupFileForm::Csv ? LookupTableCsv(table) : LookupTableText(table);
         bytes.assign(text.begin(), text.end());
     }
-    if (const int code = WriteFileAtomically(platform::ResolveFileName(path), bytes)) {
+    if (const int code = WriteFileAtomically(platform::WriteFileName(path), bytes)) {
         SetFileWriteError(path, code);
         return false;
     }
@@ -188,7 +188,8 @@ bool AppendLookupTable(const TTableForm& table, const std::string& path) {
         SetError(ErrLookupBinaryAppend);
         return false;
     }
-    const std::string resolved = platform::ResolveFileName(path);
+    // Rows are added to the file of exactly that name, never to one of other letter case.
+    const std::string resolved = platform::WriteFileName(path);
     if (!platform::FileExists(resolved)) return SaveLookupTable(table, path);
     std::vector<uint8_t> bytes;
     TTableSection read;
@@ -203,6 +204,15 @@ bool AppendLookupTable(const TTableForm& table, const std::string& path) {
     const std::size_t cols = table.Columns.size();
     if (read.Columns.size() != cols) {
         RefuseAppend(path, "it has " + Counted(read.Columns.size(), "column") + " and the table " + std::to_string(cols));
+        return false;
+    }
+    // Numbers added to a column of text (or text to one of numbers) would read back as
+    // another column than either.
+    for (std::size_t c = 0; c < cols; ++c) {
+        const bool fileText = read.Columns[c].IsString, tableText = IsStringColumn(table.Columns[c]);
+        if (fileText == tableText) continue;
+        RefuseAppend(path, "its column " + std::to_string(c + 1) + " holds " + (fileText ? "text" : "numbers") +
+                               " and the table's " + (tableText ? "text" : "numbers"));
         return false;
     }
     const std::string firstLine = text.substr(0, LineEnd(text, 0));

@@ -81,7 +81,7 @@ std::optional<TFault> DecodeParametricTableFile(const std::vector<uint8_t>& byte
 bool StoreTable(const TTableForm& table, const std::string& path, const std::string& documentFile) {
     if (!RaiseIfFault(StoredSectionFault(table))) return false;
     const TTableWindowRect rect = TableWindowRect(table);
-    if (const int code = WriteFileAtomically(platform::ResolveFileName(path), EncodeParametricTableFile(table, documentFile, rect))) {
+    if (const int code = WriteFileAtomically(platform::WriteFileName(path), EncodeParametricTableFile(table, documentFile, rect))) {
         SetFileWriteError(path, code);
         return false;
     }

@@ -12,6 +12,7 @@
 #include "core/compiler/CompileDriver.h"
 #include "core/errors/ErrorState.h"
 #include "core/errors/Fault.h"
+#include "core/help/HelpTopics.h"
 #include "core/lookup/LookupFileList.h"
 #include "core/model/Guesses.h"
 #include "core/model/ModelStore.h"
@@ -362,7 +363,8 @@ void RunSolveTable(const std::string& text) {
         if (outcome.CountsDiffer) {
             if (AutomationRun) return;
             const int32_t answer =
-                ShowMessageDialog(CutCopy(MessageText + LoadMessageText(MsgShowDebugQuestion), 255), mkErrorYesNo, true);
+                ShowMessageDialog(CutCopy(MessageText + LoadMessageText(MsgShowDebugQuestion), 255), mkErrorYesNo, true,
+                                  HelpTopicName(HelpTopic::DebugWindow));
             ErrorCode = 0;
             if (answer == platform::mrYes) {
                 AnalyzeStructure();

@@ -3,11 +3,13 @@
 // file), the compile, the hand-over from the compile to the solve, the end of the
 // solve (and of what is computed from it), the end of the output. The solves' own
 // summaries give the structural analysis, which the solve time leaves out, and the
-// Newton iterations.
+// Newton iterations. The processor time of the structural analysis and the solve
+// together comes last: on a busy machine the steadier figure.
 #pragma once
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include "core/compiler/CompileDriver.h"
 #include "solver/CalculationProgress.h"
@@ -34,6 +36,7 @@ public:
         dispatcher_ = CompileHooks.SolveDispatcher;
         CompileHooks.SolveDispatcher = [this](TCompileIntent intent) {
             handOver_ = Clock::now();
+            handOverCpu_ = ProcessorMs();
             handedOver_ = true;
             if (dispatcher_) dispatcher_(intent);
         };
@@ -50,7 +53,11 @@ public:
     // The solve and what follows from it (an uncertainty propagation) are done.
     void SolveEnded() {
         solved_ = Clock::now();
-        if (!handedOver_) handOver_ = solved_;  // nothing was solved: all of it was the compile
+        solvedCpu_ = ProcessorMs();
+        if (!handedOver_) {  // nothing was solved: all of it was the compile
+            handOver_ = solved_;
+            handOverCpu_ = solvedCpu_;
+        }
     }
 
     void Finished(const TSolveSummary& summary) override {
@@ -70,14 +77,22 @@ public:
         const double solve = ms(handOver_, solved_) - analysisMs_;
         std::fprintf(stderr,
                      "stats: start-up %.1f ms, compile %.1f ms, structural analysis %u ms, solve %.1f ms, "
-                     "output %.1f ms; %d Newton iterations in %d blocks\n",
+                     "output %.1f ms; %d Newton iterations in %d blocks; structural analysis and solve %.1f ms "
+                     "of processor time\n",
                      ms(start_, compile_), ms(compile_, handOver_), static_cast<unsigned>(analysisMs_),
                      solve > 0 ? solve : 0.0, ms(solved_, end), static_cast<int>(iterations_),
-                     static_cast<int>(blocks_));
+                     static_cast<int>(blocks_), solvedCpu_ - handOverCpu_);
     }
 
 private:
+    static double ProcessorMs() {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return 1e3 * static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_nsec);
+    }
+
     Clock::time_point start_, compile_, handOver_, solved_;
+    double handOverCpu_ = 0, solvedCpu_ = 0;
     bool handedOver_ = false;
     bool installed_ = false;
     bool countNested_ = false;

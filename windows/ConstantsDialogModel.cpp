@@ -95,7 +95,7 @@ bool ConstantsDialogModel::Store() const {
     for (std::size_t k : order_) shown.push_back(NamedConstants[k]);
     const std::string text = ConstantsFileText(shown);
     const std::string path =
-        platform::ResolveFileName(platform::JoinPath(platform::Location().ProgramFolder(), "Constants.txt"));
+        platform::WriteFileName(platform::JoinPath(platform::Location().ProgramFolder(), "Constants.txt"));
     const int code = WriteFileAtomically(path, std::vector<uint8_t>(text.begin(), text.end()));
     if (code != 0) ShowIOErrorMessage(code, path);
     return code == 0;

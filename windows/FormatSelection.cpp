@@ -120,6 +120,7 @@ void FormatSelection::Apply(TFormatUndoList& undo) {
     self->Listed = code;
     self->Units = units;
     self->UnitsPending = 0;
+    self->UnitsFromComment = 0;
     const bool unitsChanged = units != snapshot_.Units;
     const bool formatChanged = !(choice_.Format == snapshot_.Format);
     const bool codeChanged = code != ShownDisplayCode(snapshot_);
@@ -131,7 +132,7 @@ void FormatSelection::Apply(TFormatUndoList& undo) {
             return;
         }
         if (v.Listed >= 0) return;
-        if (unitsChanged) v.Units = units, v.UnitsPending = 0;
+        if (unitsChanged) v.Units = units, v.UnitsPending = 0, v.UnitsFromComment = 0;
         if (formatChanged && v.Format.Kind != FormatString) v.Format = choice_.Format;
         if (codeChanged) v.Listed = code;
     });

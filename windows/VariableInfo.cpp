@@ -518,7 +518,7 @@ void VariableInfo::Write(TRenameRun& run) {
         if (!target) continue;
         const TVariableRecord& v = Row(r);
         const bool unitsChanged = target->Units != v.Units;
-        if (unitsChanged) target->UnitsPending = 0;
+        if (unitsChanged) target->UnitsPending = 0, target->UnitsFromComment = 0;
         if (unitsChanged || target->Guess != v.Guess || target->Lower != v.Lower || target->Upper != v.Upper ||
             target->GuessVar != v.GuessVar || target->LowerVar != v.LowerVar || target->UpperVar != v.UpperVar ||
             !(target->Format == v.Format) || target->Listed != v.Listed)

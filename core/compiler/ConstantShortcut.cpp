@@ -55,6 +55,7 @@ void TakeUnitsFromAssignment() {
         if (TVariableRecord* v = VariableAt(CurrentModule, code[1])) {
             v->Units = CutCopy(pending.Units, 30);
             v->UnitsPending = 0;
+            v->UnitsFromComment = 1;
             pending.Line = 0;
         }
         return;

@@ -70,16 +70,22 @@ void SetMessageParam(int n, const std::string& text) {
 }
 
 int32_t ShowMessageDialog(const std::string& text, TMessageKind kind, bool beep) {
-    return ShowMessageDialogFor(0, text, kind, beep);
+    return ShowMessageDialogFor(0, text, kind, beep, {});
 }
 
-int32_t ShowMessageDialogFor(int32_t messageId, const std::string& text, TMessageKind kind, bool beep) {
+int32_t ShowMessageDialog(const std::string& text, TMessageKind kind, bool beep, const std::string& helpTopic) {
+    return ShowMessageDialogFor(0, text, kind, beep, helpTopic);
+}
+
+int32_t ShowMessageDialogFor(int32_t messageId, const std::string& text, TMessageKind kind, bool beep,
+                             const std::string& helpTopic) {
     using namespace platform;
     if (beep) ThrottledBeep();
     MessageBoxRequest request;
     request.text = CutCopy(text);
     request.messageId = messageId;
     if (IsNotSolvingMessage(messageId)) request.helpNote = FindMessage(MsgNotSolvingHelpNote);
+    request.helpTopic = helpTopic;
     switch (kind) {
         case mkError: request.icon = MessageIcon::Error; request.buttons = MessageButtons::OK; break;
         case mkInformation: request.icon = MessageIcon::Information; request.buttons = MessageButtons::OK; break;

@@ -41,6 +41,9 @@ inline constexpr std::size_t MessageParamMax = 120;
 void SetMessageParam(int n, const std::string& text);
 // Modal box; returns the button result (OK 1, Cancel 2, Yes 6, No 7, All 8).
 int32_t ShowMessageDialog(const std::string& text, TMessageKind kind, bool beep);
+// The same for a question about a subject of its own: F1 in the box opens the help
+// topic named (HelpTopicName), not the page of the window that asked.
+int32_t ShowMessageDialog(const std::string& text, TMessageKind kind, bool beep, const std::string& helpTopic);
 // The text of an I/O result code of a file written or read: access denied (for a
 // path that names a folder, device, pipe or socket: what it is instead), disk
 // full, a folder that takes no new files (naming the folder of path), a file too large

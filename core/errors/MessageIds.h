@@ -538,5 +538,18 @@ inline constexpr int32_t ErrMacroOutsideTable = 1650;           // the %%1 table
 inline constexpr int32_t MsgMacroSaveLeavesOut = 1651;          // %%1 (a file) keeps %%2, not the %%3; %%4 keeps them
 inline constexpr int32_t ErrMacroNothingThere = 1652;           // there is no %%1 to %%2: %%3 (the line)
 inline constexpr int32_t MsgStalePlotLines = 1653;              // %%1 ("Lines 1 and 2 show") other values than the tables hold now
+// Files a write must not take, and work an auto-save kept.
+inline constexpr int32_t MsgDocumentFormExists = 1660;          // the document %%1 offered for a model is there: replace it?
+inline constexpr int32_t MsgAutoSaveNewer = 1661;               // auto-save %%2 (written %%3) holds later work on %%1: open it?
+inline constexpr int32_t MsgAutoSaveCaption = 1662;             // the caption of that question
+inline constexpr int32_t MsgAutoSaveLeft = 1663;                // an unattended open left the newer auto-save %%1 alone
+inline constexpr int32_t ErrAutoSaveAwaitsChoice = 1664;        // auto-save %%1 of %%2 holds work not recovered yet
+inline constexpr int32_t MsgSolutionFileElsewhere = 1665;       // the solution went to %%1: %%2 is the user's (%%3 why)
+inline constexpr int32_t ErrSolutionFileTaken = 1666;           // no solution file: %%1 and the names after it are the user's
+inline constexpr int32_t ErrLookupFileEmpty = 1667;             // the lookup file %%1 holds no values
+inline constexpr int32_t ErrLookupFileEndsEarly = 1668;         // lookup file %%1 ends %%2 (where): %%3 rows of %%4 announced
+inline constexpr int32_t ErrLookupCountsLine = 1669;            // the first line %%2 of lookup file %%1 holds no counts
+inline constexpr int32_t ErrLookupCellNotNumber = 1670;         // row %%1, column %%2 of lookup file %%3 holds %%4, no number
+inline constexpr int32_t ErrLookupFileUnreadable = 1671;        // lookup file %%1 cannot be read: %%2 the system's reason
 
 }  // namespace qel

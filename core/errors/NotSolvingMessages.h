@@ -15,6 +15,7 @@ bool IsNotSolvingMessage(int32_t id);
 
 // ShowMessageDialog for a box that shows message messageId: F1 in it finds the help
 // of that message, and a model that does not solve gets a line that says so.
-int32_t ShowMessageDialogFor(int32_t messageId, const std::string& text, TMessageKind kind, bool beep);
+int32_t ShowMessageDialogFor(int32_t messageId, const std::string& text, TMessageKind kind, bool beep,
+                             const std::string& helpTopic = {});
 
 }  // namespace qel

@@ -32,6 +32,7 @@ enum class HelpTopic : uint8_t {
     // The menus and what their commands open.
     FileMenu,
     Saving,
+    AutoSave,  // the auto-save file and recovering the work it kept
     Printing,
     PrintingSelections,  // the lookup files or diagram windows to print
     Textbooks,
@@ -60,6 +61,7 @@ enum class HelpTopic : uint8_t {
     PreferencesDirectories,
     CalculateMenu,
     NotSolving,  // what to try when a model does not solve; each solver message's row
+    SolverMessages,  // what the solver says when it cannot solve, or solves with a doubt
     MinMax,
     TablesMenu,
     TableColumn,  // a column's Format and Alter Values

@@ -153,18 +153,16 @@ int32_t FindLookupFile(const std::string& given, TLookupFile*& file) {
 }
 
 TLookupColumn* LookupColumnAt(TLookupFile* file, int32_t number) {
-    for (TLookupColumn* c = file ? file->Columns : nullptr; c; c = c->Next) {
-        if (c->Number == number) return c;
-    }
-    return nullptr;
+    if (!file || number < 1) return nullptr;
+    const std::vector<TLookupColumn*>& columns = LookupColumnIndex(*file).ByNumber;
+    return static_cast<std::size_t>(number) <= columns.size() ? columns[static_cast<std::size_t>(number) - 1] : nullptr;
 }
 
 int32_t FindLookupColumn(const std::string& name, TLookupFile* file, int32_t table) {
-    const std::string wanted = UpperCaseAscii(name);
     if (file) {
-        for (TLookupColumn* c = file->Columns; c; c = c->Next) {
-            if (UpperCaseAscii(c->Name) == wanted) return c->Number;
-        }
+        const TLookupColumnIndex& index = LookupColumnIndex(*file);
+        if (const auto found = index.ByName.find(std::string_view(name)); found != index.ByName.end())
+            return found->second;
     } else {
         const int32_t kind = table == ParametricTableNumber ? ParametricTableKind : LookupTableKind;
         TTableWindow* window = TableWindowOf(kind);
@@ -189,7 +187,15 @@ Extended LookupColumnNumber(int32_t poolIndex, TLookupFile* file, int32_t table)
         if (found != numbered.end() && found->second.Text == StringPool[static_cast<std::size_t>(poolIndex) - 1])
             return found->second.Number;
     }
-    const std::string text = GetPooledString(poolIndex);
+    // A name is looked up at every call, as it stands in the pool (no copy) unless it
+    // is longer than a pooled text is read.
+    std::string copy;
+    const std::string* pooledText = pooled ? &StringPool[static_cast<std::size_t>(poolIndex) - 1] : nullptr;
+    if (!pooledText || pooledText->size() > ShortStringMax) {
+        copy = GetPooledString(poolIndex);
+        pooledText = &copy;
+    }
+    const std::string& text = *pooledText;
     if (!text.empty() && text[0] == '#') {
         Extended value = 0;
         if (TryParseExtended(TrimCopy(text.substr(1)), value)) {

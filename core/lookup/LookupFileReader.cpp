@@ -1,6 +1,7 @@
 #include "core/lookup/LookupFileReader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -37,10 +38,19 @@ void ReadFailed(int32_t id, const std::string& shownName) {
     SetError(id);
 }
 
-void UnexpectedTextError(int32_t ioCode, const std::string& shownName) {
-    SetMessageParam(1, std::to_string(ioCode));
-    SetMessageParam(2, shownName);
-    SetError(ErrUnexpectedReadError);
+// The file ends before its values are all read: in row r (from 1), or, when that is
+// not known yet, before they can all be there.
+void EndsEarly(const std::string& shownName, long long row, long long rows, long long cols) {
+    SetMessageParam(2, row > 0 ? "in row " + std::to_string(row) : std::string("before its values are all there"));
+    SetMessageParam(3, std::to_string(rows));
+    SetMessageParam(4, std::to_string(cols));
+    ReadFailed(ErrLookupFileEndsEarly, shownName);
+}
+
+// A cell's text as a message shows it: quoted, and cut where it would fill the box.
+std::string CellShown(const std::string& cell) {
+    constexpr std::size_t Longest = 40;
+    return "\"" + (cell.size() > Longest ? cell.substr(0, Longest) + "..." : cell) + "\"";
 }
 
 bool IsLineEnd(char ch) { return ch == '\r' || ch == '\n'; }
@@ -175,6 +185,7 @@ void MakeStringColumn(TSectionColumn& column, std::size_t rowsRead) {
 // Reads rows x columns cells into section from reader; false with 162, 355 or the
 // read-past-end error.
 bool ReadCells(TCellReader& reader, TTableSection& section, const std::string& shownName) {
+    const auto cols = static_cast<long long>(section.Columns.size());
     std::string cell;
     // The last number read, kept: a cell that repeats it (the blank value of a mostly
     // empty table, whose huge exponent takes long to parse) is not parsed again.
@@ -182,9 +193,11 @@ bool ReadCells(TCellReader& reader, TTableSection& section, const std::string& s
     Extended lastValue = 0;
     const auto rows = static_cast<std::size_t>(section.Rows);
     for (std::size_t r = 0; r < rows; ++r) {
+        std::size_t c = 0;
         for (TSectionColumn& column : section.Columns) {
+            ++c;
             if (!reader.Next(cell)) {
-                UnexpectedTextError(IoCodeReadPastEnd, shownName);
+                EndsEarly(shownName, static_cast<long long>(r) + 1, section.Rows, cols);
                 return false;
             }
             Extended& v = column.Values[r];
@@ -210,9 +223,11 @@ bool ReadCells(TCellReader& reader, TTableSection& section, const std::string& s
                 bool ok = false;
                 v = ParseValueText(cell, ok);
                 if (!ok) {
-                    SetMessageParam(1, "in row " + std::to_string(r + 1));
-                    SetMessageParam(2, shownName);
-                    SetError(ErrFileRead);
+                    SetMessageParam(1, std::to_string(r + 1));
+                    SetMessageParam(2, std::to_string(c));
+                    SetMessageParam(3, shownName);
+                    SetMessageParam(4, CellShown(cell));
+                    SetError(ErrLookupCellNotNumber);
                     return false;
                 }
                 lastNumber = cell;
@@ -228,7 +243,7 @@ bool ReadCells(TCellReader& reader, TTableSection& section, const std::string& s
 // are refused before anything is allocated for them.
 bool CellsFit(long long rows, long long cols, std::size_t remaining, const std::string& shownName) {
     if (rows * cols <= static_cast<long long>(remaining) + 1) return true;
-    UnexpectedTextError(IoCodeReadPastEnd, shownName);
+    EndsEarly(shownName, 0, rows, cols);
     return false;
 }
 
@@ -302,13 +317,15 @@ bool ParseLookupText(const std::string& fileText, const std::string& shownName, 
     const std::string text = WithLineFeeds(fileText);
     std::size_t at = 0;
     if (IsBlankLine(text, 0, text.size())) {
-        UnexpectedTextError(IoCodeReadPastEnd, shownName);
+        ReadFailed(ErrLookupFileEmpty, shownName);
         return false;
     }
-    std::istringstream first(NextLine(text, at));
+    const std::string countsLine = NextLine(text, at);
+    std::istringstream first(countsLine);
     long long rows = 0, cols = 0;
     if (!(first >> rows >> cols)) {
-        UnexpectedTextError(IoCodeBadNumber, shownName);
+        SetMessageParam(2, CellShown(TrimControls(countsLine)));
+        ReadFailed(ErrLookupCountsLine, shownName);
         return false;
     }
     // The counts are checked before anything is computed from them: a table holds
@@ -350,7 +367,7 @@ bool ParseLookupCsv(const std::string& fileText, const std::string& shownName, T
         at = end + 1;
     }
     if (at >= text.size()) {
-        UnexpectedTextError(IoCodeReadPastEnd, shownName);
+        ReadFailed(ErrLookupFileEmpty, shownName);
         return false;
     }
     const std::size_t start = at;
@@ -393,9 +410,11 @@ bool ReadLookupFileSection(const std::string& path, TTableSection& section) {
         } else if (read == TFileRead::TooLarge) {
             SetIOError(IoFileTooLarge, path);
         } else {
-            SetMessageParam(1, "5");
-            SetMessageParam(2, path);
-            SetError(ErrFileRead);
+            // The system's reason, in words (its text is made before the parameters are set).
+            const std::string reason = IOErrorText(IOErrorNumber(errno ? errno : EIO), path);
+            SetMessageParam(1, path);
+            SetMessageParam(2, reason);
+            SetError(ErrLookupFileUnreadable);
         }
         return false;
     }

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 #include "core/base/Types.h"
 
@@ -21,6 +23,25 @@ struct TLookupColumn {
     TLookupColumn* Next = nullptr;
 };
 
+// Column names hashed and compared by their ASCII capitals, as names are matched, so
+// that a name is looked up as it is given, without a copy in capitals.
+struct TAsciiCapitalsHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const;
+};
+struct TAsciiCapitalsEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+};
+
+// A file's columns by number and by name, made from its column list when first asked
+// for: a table function that names its column at run time looks it up at every call.
+struct TLookupColumnIndex {
+    const TLookupColumn* Head = nullptr;  // the list it was made from; nullptr: none made
+    std::vector<TLookupColumn*> ByNumber;  // column n at n - 1
+    std::unordered_map<std::string, int32_t, TAsciiCapitalsHash, TAsciiCapitalsEqual> ByName;  // the first of a name
+};
+
 struct TLookupFile {
     std::string FileName;           // full path, at most 255 characters
     int32_t Position = 0;           // position in the list when it was read
@@ -34,6 +55,7 @@ struct TLookupFile {
     TLookupFile* Next = nullptr;
     double FileDate = 0;            // modification time when read; 0 when unknown
     uint64_t DateCheckRound = 0;    // the date-check round that last looked at the date
+    TLookupColumnIndex ColumnIndex; // dropped with the columns
 };
 
 // First loaded file; nullptr when none.
@@ -45,6 +67,9 @@ extern std::string LookupFileName;
 
 // Frees a file's columns and their values; the record itself stays.
 void FreeLookupColumns(TLookupFile* file);
+// The index of the file's columns as they are now; made again when the column list
+// is another than the one it was made from.
+const TLookupColumnIndex& LookupColumnIndex(TLookupFile& file);
 // Frees the columns and the record.
 void FreeLookupFile(TLookupFile* file);
 

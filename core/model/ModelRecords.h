@@ -45,6 +45,9 @@ struct TVariableRecord {
     int16_t FirstBlock = 0;
     int16_t LastBlock = 0;
     uint8_t UnitsPending = 0;
+    // 1 while the units are those a comment on the element's own line gave: the
+    // element's alone, not the array's, so later elements do not take them.
+    uint8_t UnitsFromComment = 0;
     int16_t MainVar = 0;
     std::array<uint8_t, 16> Rect{};
     Extended Uncertainty = BlankValue;

@@ -167,7 +167,8 @@ std::vector<std::string> MergeVarInfoLines(const std::vector<std::string>& exist
 }
 
 int SaveVarInfoFile(const std::string& path, const std::string& documentName) {
-    const std::string resolved = platform::ResolveFileName(path);
+    // The lines are merged into the file of exactly that name, the one written.
+    const std::string resolved = platform::WriteFileName(path);
     std::vector<uint8_t> bytes;
     std::vector<std::string> existing;
     if (ReadWholeFile(resolved, bytes)) existing = SplitTextLines(bytes);

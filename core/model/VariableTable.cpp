@@ -157,7 +157,8 @@ void CopyArrayUnits(const std::string& name) {
     const std::size_t bracket = name.find('[');
     if (!added || bracket == std::string::npos) return;
     const std::string base = NameToUpper(name.substr(0, bracket));
-    if (const TVariableRecord* v = VariableAt(*m, FirstArrayElement(*m, base, m->NumVariables - 1))) {
+    const TVariableRecord* v = VariableAt(*m, FirstArrayElement(*m, base, m->NumVariables - 1));
+    if (v && !v->UnitsFromComment) {
         added->Units = v->Units;
         added->UnitsPending = 0;
     }

@@ -379,9 +379,10 @@ void EncodeDefaultsBlock(ByteWriter& w) {
 bool WriteDefaultsFile() {
     ByteWriter w;
     EncodeDefaultsBlock(w);
-    int code = WriteFileAtomically(DefaultsFilePath(), w.Data());
+    const std::string path = platform::WriteFileName(platform::JoinPath(platform::Location().ProgramFolder(), "QEL.DFT"));
+    int code = WriteFileAtomically(path, w.Data());
     if (code != 0) {
-        ShowIOErrorMessage(code, DefaultsFilePath());
+        ShowIOErrorMessage(code, path);
         return false;
     }
     return true;

@@ -129,4 +129,13 @@ void AssignUnitsFromEquation(TEquationRecord* e, int32_t varIndex) {
     }
 }
 
+void AssignUnitsOfCallResults() {
+    if (!CurrentModule) return;
+    for (TEquationRecord* e = CurrentModule->FirstEquation; e; e = e->Next) {
+        const std::vector<int32_t>& t = e->Tokens;
+        const bool twoVariables = (t.size() == 5 || t.size() == 7) && t.size() >= 3 && t[2] == tkVariable;
+        if (t.size() >= 3 && t[0] == tkVariable && !twoVariables) AssignUnitsFromEquation(e, t[1]);
+    }
+}
+
 }  // namespace qel

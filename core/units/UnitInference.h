@@ -12,4 +12,11 @@ namespace qel {
 // INTERPOLATE or TABLEVALUE reads, or the target unit of a CONVERT factor.
 void AssignUnitsFromEquation(TEquationRecord* equation, int32_t varIndex);
 
+// After a Min/Max or Uncertainty run, whose varied variables keep the equations that
+// read them from being solved one by one: each variable of CurrentModule that an
+// equation sets to a property, table or CONVERT call takes the units of what the call
+// gives, as a Solve of the same model gives them (the forms a = b + k, whose unknown
+// side is not known here, are left alone).
+void AssignUnitsOfCallResults();
+
 }  // namespace qel

@@ -71,6 +71,7 @@ int32_t QtPlatform::ShowMessageBox(const MessageBoxRequest& request) {
     box.setProperty(MessageBoxProperty, true);
     box.setProperty(MessageIdProperty, request.messageId);
     if (!request.helpNote.empty()) box.setInformativeText(FromWindows1252(request.helpNote));
+    if (!request.helpTopic.empty()) box.setProperty(HelpTopicProperty, QString::fromLatin1(request.helpTopic.c_str()));
     box.setWindowTitle(request.caption.empty() ? QStringLiteral("Qel") : FromWindows1252(request.caption));
     box.setText(FromWindows1252(request.text));
     switch (request.icon) {

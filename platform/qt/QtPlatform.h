@@ -15,6 +15,10 @@ inline constexpr char MessageBoxProperty[] = "qelMessageBox";
 // The message table id of a box's text (MessageBoxRequest::messageId).
 inline constexpr char MessageIdProperty[] = "qelMessageId";
 
+// The property by which a window, control or menu item names the help topic F1
+// opens (the topic's name); a box about a subject of its own names that subject's.
+inline constexpr char HelpTopicProperty[] = "qelHelpTopic";
+
 class QtPlatform : public QObject, public MessageBoxes, public Sound, public Keyboard, public Clock,
                    public LocaleInfo, public Clipboard, public ProgramLocation, public FileDialogs {
     Q_OBJECT

@@ -122,6 +122,29 @@ void ResizePlotArea(TPlotWindow& w, int32_t right, int32_t bottom, bool keepText
     if (push.X > 0 || push.Y > 0) MovePlot(w, push.X, push.Y);
 }
 
+TPlotBeforeMaximise FillClientArea(TPlotWindow& w, int32_t width, int32_t height) {
+    TPlotBeforeMaximise before;
+    before.Area = PlotAreaOf(w);
+    for (const TPlotCurve& c : w.Curves) before.SymbolSizes.push_back(c.SymbolSize);
+    const int32_t right = std::max(before.Area.Right, width - PlotWindowMarginRight);
+    const int32_t bottom = std::max(before.Area.Bottom, height - PlotWindowMarginBottom);
+    if (right == before.Area.Right && bottom == before.Area.Bottom) return before;
+    ResizePlotArea(w, right, bottom, true);
+    // The symbols keep their size: only the room for the plot grew.
+    for (std::size_t i = 0; i < w.Curves.size(); ++i) w.Curves[i].SymbolSize = before.SymbolSizes[i];
+    return before;
+}
+
+void RestorePlotSize(TPlotWindow& w, const TPlotBeforeMaximise& before) {
+    const TIntRect now = PlotAreaOf(w);
+    if (now.Right - now.Left != before.Area.Right - before.Area.Left ||
+        now.Bottom - now.Top != before.Area.Bottom - before.Area.Top)
+        ResizePlotArea(w, now.Left + before.Area.Right - before.Area.Left, now.Top + before.Area.Bottom - before.Area.Top,
+                       true);
+    if (w.Curves.size() == before.SymbolSizes.size())
+        for (std::size_t i = 0; i < w.Curves.size(); ++i) w.Curves[i].SymbolSize = before.SymbolSizes[i];
+}
+
 void MovePlot(TPlotWindow& w, int32_t dx, int32_t dy) {
     for (TPlotTextItem& t : w.Texts) {
         t.Extent[0] = Clip16(t.Extent[0] + dx);

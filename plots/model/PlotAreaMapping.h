@@ -4,6 +4,7 @@
 // the mouse, by Modify Plot and by the macro lines that set a plot's size.
 #pragma once
 #include <cstdint>
+#include <vector>
 #include "core/base/DrawingHelpers.h"
 #include "plots/model/PlotWindowModel.h"
 
@@ -41,5 +42,19 @@ void ResizePlotArea(TPlotWindow& window, int32_t right, int32_t bottom, bool kee
 
 // Moves plot area, texts and objects together.
 void MovePlot(TPlotWindow& window, int32_t dx, int32_t dy);
+
+// A plot as it was before its window was maximised, to give back when the window
+// is restored.
+struct TPlotBeforeMaximise {
+    TIntRect Area;
+    std::vector<int16_t> SymbolSizes;
+};
+// A maximised window's plot fills its client area of width x height: the plot area
+// grows to the client less the margins a new window leaves around it, its texts and
+// objects following as a resize of its corner moves them (their sizes kept); a plot
+// already as large stays as it is. Returns the plot as it was.
+TPlotBeforeMaximise FillClientArea(TPlotWindow& window, int32_t width, int32_t height);
+// The plot back to its size before the window was maximised, symbols and all.
+void RestorePlotSize(TPlotWindow& window, const TPlotBeforeMaximise& before);
 
 }  // namespace qel

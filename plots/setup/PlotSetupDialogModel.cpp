@@ -500,7 +500,6 @@ bool TPlotSetupDialogModel::ReadLimits(int32_t axis, TPlotCurve& t, TPlotSetupOk
 TPlotSetupOk TPlotSetupDialogModel::Ok() {
     TPlotSetupOk result;
     ErrorCode = 0;
-    asksYLabel_ = false;
     TPlotWindow* w = PlotWindow(window_);
     if (!w || XItem < 0 || XItem >= static_cast<int32_t>(columns_.size()) || SelectedYCount() == 0) return result;
     const TTableForm* arrays = TableOf(ArraysTableKind);
@@ -610,7 +609,6 @@ TPlotSetupOk TPlotSetupDialogModel::Ok() {
         return result;
     }
     DocumentSaved = 0;
-    asksYLabel_ = !overlay_ && made.CurvesMade > 1;
     result.Closed = true;
     return result;
 }

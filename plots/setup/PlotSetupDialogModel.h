@@ -82,8 +82,9 @@ public:
     // Checks the rows, limits and every chosen column over the rows, then makes one
     // line per chosen Y column. A refused edit or value makes no line at all.
     TPlotSetupOk Ok();
-    // After OK of a new plot with several Y columns the Y-axis label is asked for.
-    bool AsksYLabel() const { return asksYLabel_; }
+    // A new plot of several Y columns asks for its Y-axis label on OK, before its lines
+    // are made: a label the user cancels makes no plot.
+    bool AsksYLabel() const { return !overlay_ && SelectedYCount() > 1; }
     std::string ProposedYLabel() const;
     // The Y-axis label chosen (80 characters at most), centred on the plot's side.
     void SetYLabel(const std::string& text);
@@ -149,7 +150,6 @@ private:
     int32_t nextCurveNumber_ = 1;
     int32_t savedSymbol_ = 1, savedColor_ = 0;
     int32_t rowOffset_ = 0;
-    bool asksYLabel_ = false;
     TAxisScale proposal_[2];
     std::vector<TPlotColumn> columns_;
 };

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -443,6 +444,22 @@ bool PlotForm::eventFilter(QObject* watched, QEvent* event) {
         FinishTyping();
     }
     return ChildSubWindow::eventFilter(watched, event);
+}
+
+void PlotForm::resizeEvent(QResizeEvent* event) {
+    ChildSubWindow::resizeEvent(event);
+    TPlotWindow* w = Model();
+    if (!w || !w->HasPlot()) return;
+    if (isMaximized() && !beforeMaximise_) {
+        const QSize room = scroll_->maximumViewportSize();
+        beforeMaximise_ = FillClientArea(*w, room.width(), room.height());
+    } else if (!isMaximized() && beforeMaximise_) {
+        RestorePlotSize(*w, *beforeMaximise_);
+        beforeMaximise_.reset();
+    } else {
+        return;
+    }
+    FollowModel();
 }
 
 TPlotWindow* PlotForm::Model() const { return PlotWindow(number_); }

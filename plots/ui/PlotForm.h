@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
+#include "plots/model/PlotAreaMapping.h"
 #include "plots/view/PlotInteraction.h"
 #include "windows/ui/ChildSubWindow.h"
 
@@ -86,6 +88,8 @@ protected:
     void OnActivated() override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Maximised, the window's plot grows to fill it; restored, it gets its size back.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void MakeToolBar();
@@ -111,6 +115,8 @@ private:
     // grows beyond the window (a legend put beside the plot) widens the window.
     QSize needed_;
     PlotReturnButton* returnButton_ = nullptr;
+    // The plot as it was before the window was maximised, while it is.
+    std::optional<TPlotBeforeMaximise> beforeMaximise_;
 };
 
 // Lets the model's windows tell their plot windows on screen of every change.

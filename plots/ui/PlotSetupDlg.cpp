@@ -17,6 +17,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
 #include "core/base/DrawingHelpers.h"
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
@@ -447,6 +448,16 @@ void PlotSetupDlg::TakeEntries() {
 
 void PlotSetupDlg::OKBtnClick() {
     TakeEntries();
+    // The label is asked before the lines are made: Cancel makes no plot, and the
+    // dialog stays as it was.
+    std::optional<std::string> label;
+    if (model_.AsksYLabel()) {
+        bool ok = false;
+        const QString text = QInputDialog::getText(this, Text(LoadMessageText(ErrPlotEnterYLabel)), QString(),
+                                                   QLineEdit::Normal, Text(model_.ProposedYLabel()), &ok);
+        if (!ok) return;
+        label = platform::ToWindows1252(text);
+    }
     const TPlotSetupOk result = model_.Ok();
     if (!result.Closed) {
         QLineEdit* edit = nullptr;
@@ -465,13 +476,7 @@ void PlotSetupDlg::OKBtnClick() {
         }
         return;
     }
-    if (model_.AsksYLabel()) {
-        // The lines are made; a cancelled label keeps the first column's.
-        bool ok = false;
-        const QString label = QInputDialog::getText(this, Text(LoadMessageText(ErrPlotEnterYLabel)), QString(),
-                                                    QLineEdit::Normal, Text(model_.ProposedYLabel()), &ok);
-        if (ok) model_.SetYLabel(platform::ToWindows1252(label));
-    }
+    if (label) model_.SetYLabel(*label);
     model_.Finish();
     accept();
 }

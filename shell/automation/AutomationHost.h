@@ -29,12 +29,13 @@ public:
     // Solves the open model; a failure when no solution was found.
     virtual AutomationResult Solve() = 0;
     // Every result of the solved model (arrays too, with all the digits of a double)
-    // written to the file, not appended.
-    virtual AutomationResult SaveSolutionText(const std::string& file) = 0;
+    // written, not appended, to the solution file of the document (ChooseSolutionFile):
+    // when that is not the name RUN gives, the message of the result says why.
+    virtual AutomationResult SaveSolutionText(const std::string& document) = 0;
     // Before the document is dropped: a changed document is written whole, in the
-    // document form, to its auto-save file ("~" + its name with the extension .QEL
-    // beside it; an untitled one "~UNTITLED.QEL" in the current folder). A failure
-    // keeps the document.
+    // document form, to its auto-save file (AutoSaveFileName beside it; an untitled one
+    // "~UNTITLED.QEL" in the current folder). A failure keeps the document, and so
+    // does an auto-save that awaits the user's choice, which is never written over.
     virtual AutomationResult SaveChangedDocument() = 0;
     // Ends the program once the answer has gone.
     virtual void Quit() = 0;
@@ -55,7 +56,7 @@ public:
     AutomationResult PlayMacro(const std::string& file) override;
     AutomationResult OpenDocument(const std::string& file) override;
     AutomationResult Solve() override;
-    AutomationResult SaveSolutionText(const std::string& file) override;
+    AutomationResult SaveSolutionText(const std::string& document) override;
     AutomationResult SaveChangedDocument() override;
     void Quit() override {
         if (quit_) quit_();

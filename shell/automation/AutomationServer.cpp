@@ -27,7 +27,8 @@ std::string Reply(const char* status, std::string message = {}) {
     return line + "\t" + message;
 }
 
-std::string Done(const AutomationResult& result) { return result.ok ? Reply("OK") : Reply("FAILED", result.message); }
+// A command done may have something to say too (where its output went).
+std::string Done(const AutomationResult& result) { return Reply(result.ok ? "OK" : "FAILED", result.message); }
 
 }  // namespace
 
@@ -183,7 +184,7 @@ std::string AutomationServer::RunFile(const AutomationCommand& command) {
     if (AutomationResult saved = host_.SaveChangedDocument(); !saved.ok) return Done(saved);
     if (AutomationResult opened = host_.OpenDocument(file); !opened.ok) return Done(opened);
     if (AutomationResult solved = host_.Solve(); !solved.ok) return Done(solved);
-    return Done(host_.SaveSolutionText(SolutionTextFile(file)));
+    return Done(host_.SaveSolutionText(file));
 }
 
 }  // namespace qel

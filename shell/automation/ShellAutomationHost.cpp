@@ -1,20 +1,17 @@
 #include "shell/automation/AutomationHost.h"
 
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <vector>
 #include "core/base/RunState.h"
 #include "core/base/WholeFiles.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
-#include "core/model/VariableTable.h"
-#include "core/text/DisplayNames.h"
-#include "core/text/StringPool.h"
 #include "platform/FileNames.h"
+#include "shell/AutoSaveFiles.h"
 #include "shell/DocumentFile.h"
 #include "shell/MainFrameState.h"
 #include "shell/MainWindowState.h"
+#include "shell/automation/RunSolutionFile.h"
 #include "shell/macros/CapturedMessages.h"
 #include "shell/macros/MacroDocumentFiles.h"
 #include "shell/macros/MacroRun.h"
@@ -76,58 +73,40 @@ AutomationResult ShellAutomationHost::Solve() {
     return {};
 }
 
-namespace {
 
-// Every result of the main program, the elements of arrays too, one line each:
-// the name, "=", the value with the 17 significant digits that give a double back
-// exactly and, when it has units, a blank and the units in brackets. Variables the
-// user hid from the Solution window stay out.
-std::string FullResultsText() {
-    std::string text;
-    const TModuleRecord* m = MainModule;
-    if (!m) return text;
-    const int32_t count = std::min<int32_t>(m->NumUsed, static_cast<int32_t>(m->UsedList.size()) - 1);
-    for (int32_t i = 1; i <= count; ++i) {
-        const int16_t index = m->UsedList[static_cast<std::size_t>(i)];
-        if (index < 1 || static_cast<std::size_t>(index) >= m->Variables.size()) continue;
-        const TVariableRecord* v = m->Variables[static_cast<std::size_t>(index)];
-        if (!v || std::abs(v->Listed) % 10 == 0) continue;
-        std::string name;
-        FormatModuleVariableName(v->Name, name);
-        std::string value;
-        if (v->IsString) {
-            value = GetPooledString(static_cast<int32_t>(std::lround(static_cast<double>(v->Value))));
-        } else {
-            char buffer[64];
-            std::snprintf(buffer, sizeof buffer, "%.17Lg", static_cast<long double>(v->Value));
-            value = buffer;
-        }
-        text += name + "=" + value;
-        if (!v->Units.empty() && !v->IsString) text += " [" + v->Units + "]";
-        text += "\r\n";
-    }
-    return text;
-}
-
-}  // namespace
-
-AutomationResult ShellAutomationHost::SaveSolutionText(const std::string& file) {
+AutomationResult ShellAutomationHost::SaveSolutionText(const std::string& document) {
     CapturedMessages boxes;
     ErrorCode = 0;
+    std::string note;
+    const std::string file = ChooseSolutionFile(document, note);
+    if (file.empty()) return AutomationResult::Failed(note);
     if (!SolutionAvailable) return FailureOf(boxes, "There is no solution to write to " + file);
     const std::string text = FullResultsText();
-    const int code = WriteFileAtomically(platform::ResolveFileName(file), std::vector<uint8_t>(text.begin(), text.end()));
-    if (code == 0) return {};
-    return AutomationResult::Failed(FileWriteErrorText(file, code));
+    const int code = WriteFileAtomically(file, std::vector<uint8_t>(text.begin(), text.end()));
+    if (code != 0) return AutomationResult::Failed(FileWriteErrorText(file, code));
+    AutomationResult written;
+    written.message = note;
+    return written;
 }
 
 AutomationResult ShellAutomationHost::SaveChangedDocument() {
     if (DocumentSaved) return {};
     const std::string document = windows_.DocumentFile();
-    const std::string path = document.empty() ? std::string("~UNTITLED.QEL") : AutoSaveFileName(document);
+    const std::string path =
+        platform::WriteFileName(document.empty() ? std::string("~UNTITLED.QEL") : AutoSaveFileName(document));
     CapturedMessages boxes;
     ErrorCode = 0;
-    if (SaveDocumentFile(path, false, true) && ErrorCode <= 0) return {};
+    // Work an earlier auto-save kept and nobody has recovered is never written over.
+    if (!document.empty() && AutoSaveAwaitsChoice(windows_, document)) {
+        SetMessageParam(1, path);
+        SetMessageParam(2, std::filesystem::path(document).filename().string());
+        return AutomationResult::Failed(LoadMessageText(ErrAutoSaveAwaitsChoice));
+    }
+    if (SaveDocumentFile(path, false, true) && ErrorCode <= 0) {
+        // Kept for the user to recover: no longer the file the session may delete.
+        if (windows_.AutoSaveFile() == path) windows_.AutoSaveFile().clear();
+        return {};
+    }
     return FailureOf(boxes, "The changed document could not be saved to " + path);
 }
 

@@ -57,7 +57,7 @@ bool RowTakes(const TMacroCommandRow& row, const TMacroLineForms& f) {
 }  // namespace
 
 TMacroLineForms::TMacroLineForms(const std::string& l)
-    : line(TabsAsBlanks(l)), U(MacroUpper(line)), T(TrimLeftBlanks(line)), TU(MacroUpper(T)) {
+    : line(PlainBlanks(l)), U(MacroUpper(line)), T(TrimLeftBlanks(line)), TU(MacroUpper(T)) {
     std::string rest = TU;
     first = NextMacroToken(rest);
 }

@@ -71,7 +71,7 @@ void NotAvailable(const std::string& what, const std::string& line) {
 
 // A write of the text file a command names; false with the message in ErrorCode.
 bool WriteMacroTextFile(const std::string& name, const std::string& text, bool append) {
-    const std::string path = platform::ResolveFileName(name);
+    const std::string path = platform::WriteFileName(name);
     const std::vector<uint8_t> bytes(text.begin(), text.end());
     if (const int code = append ? AppendToFileSafely(path, bytes) : WriteFileAtomically(path, bytes)) {
         SetComposedError(FileWriteErrorText(name, code, path));
@@ -670,7 +670,7 @@ void SaveTextCommand(TMacroRun& run, const TMacroLineForms& f, int32_t kind) {
             SetComposedError("There is no solution to save to " + file + ".");
             return;
         }
-        if (!SaveSolution(platform::ResolveFileName(file), append)) {
+        if (!SaveSolution(platform::WriteFileName(file), append)) {
             SetComposedError("The file " + file + " cannot be written: " + ErrorBoxText(ErrorCode));
         }
         return;

@@ -34,14 +34,14 @@ void DispatchLine(TMacroRun& run, const std::string& line) {
     }
 }
 
-// One line (its tabs made blanks), numbered from 1: a remark is logged, a line too
+// One line (its blanks made plain), numbered from 1: a remark is logged, a line too
 // long to be read whole is refused, any other goes to its command.
 void RunMacroLine(TMacroRun& run, const std::string& line, std::size_t number) {
     const std::string command = TrimBlanks(line);
     if (!command.empty() && command[0] == ';') return run.Log(line);
-    if (command.size() > MacroLineMax) {
+    if (const std::size_t characters = MacroCharacterCount(command); characters > MacroLineMax) {
         SetMessageParam(1, std::to_string(number));
-        SetMessageParam(2, std::to_string(command.size()));
+        SetMessageParam(2, std::to_string(characters));
         SetMessageParam(3, command);
         return SetError(ErrMacroLineTooLong);
     }
@@ -180,7 +180,7 @@ TMacroOutcome RunMacro(MacroHost& host, const TMacroRequest& request) {
         // A line holding "//" anywhere is a remark as a whole.
         if (line.find("//") != std::string::npos) line = " ";
         bool usable = request.parameters.empty() || SubstituteMacroParameters(line, request.parameters);
-        if (usable) RunMacroLine(run, TabsAsBlanks(line), next);
+        if (usable) RunMacroLine(run, PlainBlanks(line), next);
         if (ErrorCode > 0) break;
         if (run.quitAsked) break;
         // Between lines windows repaint and the user can still work.

@@ -15,10 +15,56 @@ std::string MacroUpper(std::string text) {
     return text;
 }
 
-std::string TabsAsBlanks(std::string line) {
-    for (char& c : line)
-        if (c == '\t') c = ' ';
-    return line;
+namespace {
+
+// The bytes of a no-break space at i: 1 (A0), 2 (C2 A0) or 0 (none).
+std::size_t NoBreakSpaceAt(const std::string& line, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(line[k]); };
+    if (byte(i) == 0xA0) return 1;
+    return byte(i) == 0xC2 && i + 1 < line.size() && byte(i + 1) == 0xA0 ? 2 : 0;
+}
+
+}  // namespace
+
+std::size_t MacroCharacterCount(const std::string& text) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++characters) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                                 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+        if (length == 0 || i + length > text.size()) return text.size();
+        for (std::size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return text.size();
+        i += length;
+    }
+    return characters;
+}
+
+std::string PlainBlanks(const std::string& line) {
+    std::string plain = line;
+    for (char& c : plain)
+        if (c == '\t' || c == '\f' || c == '\v') c = ' ';
+    std::string out;
+    out.reserve(plain.size());
+    for (std::size_t i = 0; i < plain.size();) {
+        // A run of blanks and no-break spaces: all blanks when it holds a blank or
+        // touches an end of the line, else (a no-break space inside a name) as it is.
+        std::size_t j = i;
+        bool blank = false;
+        while (j < plain.size()) {
+            if (plain[j] == ' ') blank = true, ++j;
+            else if (const std::size_t n = NoBreakSpaceAt(plain, j)) j += n;
+            else break;
+        }
+        if (j == i) {
+            out += plain[i++];
+            continue;
+        }
+        if (blank || i == 0 || j == plain.size()) out.append(j - i, ' ');
+        else out += plain.substr(i, j - i);
+        i = j;
+    }
+    return out;
 }
 
 std::string TrimLeftBlanks(const std::string& text) {

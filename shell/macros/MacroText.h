@@ -14,9 +14,15 @@ namespace qel {
 // and after its command; a longer line is refused, never cut.
 inline constexpr std::size_t MacroLineMax = 255;
 
-// The line with each tab made a blank: a tab separates words as a blank does,
-// wherever it stands.
-std::string TabsAsBlanks(std::string line);
+// The characters of a macro text: a text that reads as UTF-8 counts each character
+// once, whatever its bytes; any other is Windows-1252, a character a byte.
+std::size_t MacroCharacterCount(const std::string& text);
+
+// The line with its blanks made plain: a tab, form feed or vertical tab separates
+// words as a blank does, wherever it stands; a no-break space (Windows-1252 A0, or
+// the UTF-8 pair C2 A0) does where it touches a blank or an end of the line, so
+// that one after the last word is never part of a file or variable name.
+std::string PlainBlanks(const std::string& line);
 
 // The next token of rest, which loses it: leading blanks are skipped and the first
 // blank, "=" or list separator outside square brackets ends the token (blanks with an

@@ -5,6 +5,7 @@
 #include "core/base/MacroRecorder.h"
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
+#include "core/help/HelpTopics.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
 #include "shell/MainWindowState.h"
@@ -100,8 +101,9 @@ bool TMacroWindow::SaveIfChanged() {
     question.text = "Save macro in file " + fileName_ + "?";
     question.icon = platform::MessageIcon::Question;
     question.buttons = platform::MessageButtons::YesNo;
+    question.helpTopic = HelpTopicName(HelpTopic::MacroWindow);
     if (platform::Messages().ShowMessageBox(question) != platform::mrYes) return true;
-    if (!WriteOrAppendTextFile(platform::ResolveFileName(fileName_), MacroFileText(lines_), false)) return false;
+    if (!WriteOrAppendTextFile(platform::WriteFileName(fileName_), MacroFileText(lines_), false)) return false;
     modified_ = false;
     return true;
 }

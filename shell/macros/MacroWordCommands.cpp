@@ -97,7 +97,7 @@ void WordMacroCommand(TMacroRun& run, const std::string& line) {
     } else if (sub == "FILESAVEAS") {
         std::string file;
         if (!Argument(rest, file)) file = TrimBlanks(rest);
-        word.FileSaveAs(platform::ResolveFileName(file));
+        word.FileSaveAs(platform::WriteFileName(file));
     } else if (sub == "INSERT") {
         std::string text;
         if (!Argument(rest, text)) text = TrimBlanks(rest);

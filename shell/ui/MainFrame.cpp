@@ -22,6 +22,7 @@
 #include "diagram/model/DiagramHooks.h"
 #include "diagram/model/DiagramModel.h"
 #include "diagram/ui/DiagramForm.h"
+#include "shell/AutoSaveFiles.h"
 #include "shell/ui/DiagramButtonCommands.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
@@ -139,11 +140,9 @@ MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent) {
     resize(1000, 700);
 
     openDocument = [this](const std::string& path) { OpenFileName(*this, path); };
-    saveDocument = [this](const std::string& path) {
-        if (!SaveDocumentFile(path, false, true)) return false;
-        autoSaveFile_ = path;
-        return true;
-    };
+    // An auto-save that awaits the user's choice is not written over; it is offered
+    // when the document is opened again.
+    saveDocument = [this](const std::string& path) { return WriteAutoSaveFile(*this, path); };
     saveDocumentAs = [this] { return SaveAsCommand(*this); };
     NoteWindowLayout = [this] { NoteDocumentWindowLayout(area_); };
 }
@@ -428,7 +427,7 @@ void MainFrame::CloseChildWindows() {
 void MainFrame::WriteListFiles() {
     if (AutomationRun || Distributable) return;
     if (Preferences.RecentFileCount > 0)
-        recentFiles_.Save(platform::ResolveFileName(platform::JoinPath(ProgramDir, "QEL.FNL")));
+        recentFiles_.Save(platform::WriteFileName(platform::JoinPath(ProgramDir, "QEL.FNL")));
     WriteDirectoryList();
 }
 
@@ -456,6 +455,7 @@ void MainFrame::AutoSaveTimerFired() {
         request.text = "Autosave requires that you provide a name for this new file.";
         request.buttons = platform::MessageButtons::OKCancel;
         request.buttonTexts = {"Save File As...", "Disable Autosave"};
+        request.helpTopic = HelpTopicName(HelpTopic::AutoSave);
         if (platform::Messages().ShowMessageBox(request) != platform::mrOK) return;
         saveDocumentAs();
     }

@@ -59,11 +59,12 @@ inline int32_t SizeExponent(Extended x) {
 // that how a side is written does not decide its scale.
 Extended ResidualScaleFor(Extended l, Extended r, int32_t termSize, bool hasSum);
 
-// The scale a residual is divided by: the equation's own scale, raised to the
-// solver's floor (the residual's size at its variables' typical sizes), and 1 when
-// both are too small to divide by.
+// The scale a residual is divided by: the equation's own scale; where it has none (0),
+// the solver's floor (the residual's size at its variables' typical sizes); and 1 when
+// that is too small to divide by. A floor set while the scale was 0 never raises a scale
+// the equation has since gained: it would pass residuals far larger than the terms.
 inline Extended EffectiveResidualScale(Extended scale, Extended floor) {
-    const Extended s = scale >= floor || -scale >= floor ? scale : floor;
+    const Extended s = scale != 0 ? scale : floor;
     return s > SmallestResidualScale || -s > SmallestResidualScale ? s : 1;
 }
 

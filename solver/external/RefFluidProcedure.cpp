@@ -43,9 +43,11 @@ bool WriteRefFluidLibrarySetting(const std::string& folder) {
     std::vector<uint8_t> bytes(folder.begin(), folder.end());
     bytes.push_back('\r');
     bytes.push_back('\n');
-    const int code = WriteFileAtomically(RefFluidSettingPath(), bytes);
+    const std::string path =
+        platform::WriteFileName(platform::JoinPath(platform::Location().ProgramFolder(), RefFluidSettingFile));
+    const int code = WriteFileAtomically(path, bytes);
     if (code != 0) {
-        ShowIOErrorMessage(code, RefFluidSettingPath());
+        ShowIOErrorMessage(code, path);
         return false;
     }
     RefFluidLibraryFolder = folder;

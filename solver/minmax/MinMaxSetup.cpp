@@ -6,6 +6,7 @@
 #include "core/base/ShellServices.h"
 #include "core/errors/NotSolvingMessages.h"
 #include "core/errors/ErrorState.h"
+#include "core/help/HelpTopics.h"
 #include "core/model/Guesses.h"
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
@@ -91,7 +92,8 @@ void ShowMinMaxError() {
     if (AutomationRun) return;  // nobody to ask; the error stands for the caller
     const int32_t code = ErrorCode;
     const std::string text = CutCopy(ErrorBoxText(code) + LoadMessageText(MsgShowDebugQuestion));
-    if (ShowMessageDialogFor(code, text, mkErrorYesNo, true) != platform::mrYes) return;
+    if (ShowMessageDialogFor(code, text, mkErrorYesNo, true, HelpTopicName(HelpTopic::DebugWindow)) != platform::mrYes)
+        return;
     MainWindow().FreeDebugWindow();
     MainWindow().ShowDebugWindow(0, 0);
 }

@@ -7,6 +7,7 @@
 #include "core/base/NumericHelpers.h"
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
+#include "core/help/HelpTopics.h"
 #include "core/model/Guesses.h"
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
@@ -774,7 +775,8 @@ void VariableMetricSearch() {
 void AskDoubleIterationLimit() {
     if (ProgressDlg) ProgressDlg->Window().SetBusyCursor(false);
     if (!AutomationRun &&
-        ShowMessageDialog(LoadMessageText(MsgDoubleCallLimit), mkQuestion, true) == platform::mrYes) {
+        ShowMessageDialog(LoadMessageText(MsgDoubleCallLimit), mkQuestion, true, HelpTopicName(HelpTopic::MinMax)) ==
+            platform::mrYes) {
         MinMaxSettings.MaxIterations = ClampFunctionCallLimit(2 * static_cast<int64_t>(CallLimit()));
         if (ProgressDlg) {
             ProgressDlg->Window().SetBusyCursor(true);

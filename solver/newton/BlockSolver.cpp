@@ -211,6 +211,28 @@ void TBlockSolve::ComputeJacobianAtThePoint(TModuleRecord* m) {
         if (TEquationRecord* e = RowEquation(m, row)) e->Residual = rowResiduals_[k++];
 }
 
+// A row without a scale of its own whose one side is 0 because an unknown of the block
+// stands exactly at 0 (Ka*HA = H*A at HA = 0, where a step from guesses of 0 lands) has
+// something on that side: it is judged against its other side, where a floor from the
+// unknowns' typical sizes would pass a residual as large as the whole of that side.
+// A side that is 0 by itself (x*y = 0, or a product of values fixed outside the block)
+// keeps the floor.
+namespace {
+void JudgeRowAgainstItsOtherSide(const TModuleRecord* m, int32_t row, TEquationRecord* e) {
+    if (e->ResidualScale != 0 || e->RawResidual == 0 || !(std::fabs(e->RawResidual) < BlankValue)) return;
+    const std::vector<TIncidenceEntry>& E = IncidenceEntries(m);
+    for (int32_t h = m->RowHeads[static_cast<std::size_t>(row)]; h; h = E[static_cast<std::size_t>(h)].NextInRow) {
+        const TIncidenceEntry& entry = E[static_cast<std::size_t>(h)];
+        if (entry.VarIndex < 1 || entry.Column < m->BlockFirst || entry.Column > m->BlockLast) continue;
+        const TVariableRecord* v = VariableAt(m, entry.VarIndex);
+        if (v && v->Value == 0) {
+            e->Residual = e->RawResidual > 0 ? 1 : -1;
+            return;
+        }
+    }
+}
+}  // namespace
+
 // A row without a scale of its own (x = 0, x*y = 0) is judged against its size when
 // every variable of the row stands at its typical size: the Jacobian's entries times
 // those sizes (ResidualFloorFor), as a change of its variables against their sizes.
@@ -232,6 +254,7 @@ void TBlockSolve::SetResidualFloors(TModuleRecord* m) {
         e->ResidualFloor = ResidualFloorFor(*e, size);
         const Extended after = EffectiveResidualScale(e->ResidualScale, e->ResidualFloor);
         if (after != before) e->Residual = e->RawResidual / after;
+        JudgeRowAgainstItsOtherSide(m, row, e);
         if (std::fabs(e->Residual) > std::fabs(m->MaxResidual)) m->MaxResidual = e->Residual;
         meritScales_.push_back(after);
     }
@@ -288,6 +311,7 @@ void TBlockSolve::EvaluateBlockResiduals(bool load) {
             kept.Keep(e);
             e->RawResidual = EvaluateResidual(e);
             if (ErrorCode > 0) return;
+            JudgeRowAgainstItsOtherSide(m, row, e);
             if (std::fabs(e->Residual) > std::fabs(m->MaxResidual)) m->MaxResidual = e->Residual;
             if (load) StepVector[static_cast<std::size_t>(position++)] = e->RawResidual;
         }

@@ -1,12 +1,14 @@
 #include "solver/newton/Jacobian.h"
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
 #include "solver/newton/BlockSolver.h"
+#include "solver/newton/CancelledPivots.h"
 #include "solver/newton/Residuals.h"
 #include "solver/eval/Interpreter.h"
 #include "solver/newton/StructuralAnalysis.h"
@@ -47,22 +49,37 @@ constexpr Extended kLeastEnlargement = 10, kMostEnlargement = 1E6L;
     return d;
 }
 
+// The rounding of a change of values of the given size, a few units in their last
+// place, over the step d: the size exponent of what the quotient cannot tell from 0.
+int32_t QuotientRounding(Extended size, Extended d) {
+    constexpr int32_t kUnitsInLastPlace = 2;  // bits: the residual subtracts, and so does the change
+    if (!(size > 0) || d == 0) return NothingHeld;
+    return SizeExponent(size) - (std::numeric_limits<Extended>::digits - 1) + kUnitsInLastPlace - SizeExponent(d);
+}
+
 // The difference quotient by the variable: change(size) evaluates at its moved value
-// and returns the change, with size the size of the values it comes from.
+// and returns the change, with size the size of the values it comes from; rounding,
+// when given, receives the quotient's rounding.
 template <class Change>
-Extended DifferenceQuotient(int32_t varIndex, TVariableRecord& v, Change&& change) {
+Extended DifferenceQuotient(int32_t varIndex, TVariableRecord& v, Change&& change, int32_t* rounding) {
     const Extended old = v.Value;
     const Extended largest = 1E-5L * std::max(std::fabs(old), GuessSize(v));
     Extended h = DifferenceStep(v, old);
     for (;;) {
         const Extended d = StepAwayForDifference(varIndex, v, old, h);
         // Held at a bound from both sides: any slope will do, the step cannot move it.
-        if (d == 0) return 1;
+        if (d == 0) {
+            if (rounding) *rounding = NothingHeld;
+            return 1;
+        }
         Extended size = 0;
         const Extended c = change(size);
         v.Value = old;
         // After an evaluation error the quotient means nothing; the error stands.
-        if (ErrorCode > 0 || std::fabs(c) >= kAccurateChange * size || std::fabs(h) >= largest) return c / d;
+        if (ErrorCode > 0 || std::fabs(c) >= kAccurateChange * size || std::fabs(h) >= largest) {
+            if (rounding) *rounding = QuotientRounding(size, d);
+            return c / d;
+        }
         const Extended enlarge = c == 0 ? kBlindEnlargement : kAimedChange * size / std::fabs(c);
         h = std::min(largest, std::fabs(h) * std::clamp(enlarge, kLeastEnlargement, kMostEnlargement));
     }
@@ -70,15 +87,16 @@ Extended DifferenceQuotient(int32_t varIndex, TVariableRecord& v, Change&& chang
 
 // The difference quotient of a split row: the change of the terms that hold the
 // variable over the step.
-Extended TermDerivative(int32_t varIndex, const TSumTerms& terms) {
+Extended TermDerivative(int32_t varIndex, const TSumTerms& terms, int32_t* rounding) {
     TVariableRecord* v = VariableAt(CurrentModule, varIndex);
     if (!v) return 1;
-    return DifferenceQuotient(varIndex, *v, [&](Extended& size) { return terms.Change(varIndex, &size); });
+    return DifferenceQuotient(varIndex, *v, [&](Extended& size) { return terms.Change(varIndex, &size); }, rounding);
 }
 
 }  // namespace
 
-Extended NumericalDerivative(int32_t varIndex, TEquationRecord* equation) {
+Extended NumericalDerivative(int32_t varIndex, TEquationRecord* equation, int32_t* rounding) {
+    if (rounding) *rounding = NothingHeld;
     TVariableRecord* v = VariableAt(CurrentModule, varIndex);
     if (!v || !equation) return 1;
     const Extended base = equation->RawResidual;
@@ -89,7 +107,7 @@ Extended NumericalDerivative(int32_t varIndex, TEquationRecord* equation) {
         const Extended r = EvaluateResidual(equation);
         size = std::max({scale, std::fabs(r), std::fabs(base)});
         return r - base;
-    });
+    }, rounding);
 }
 
 namespace {
@@ -161,13 +179,15 @@ void ComputeEntries(TModuleRecord* m, int32_t first, int32_t last, TBlockSolve* 
                 kept->Residuals.Keep(equation);
                 lastKept = equation;
             }
+            int32_t rounding = NothingHeld;
             const Extended value = varIndex < 1                                   ? 0
-                                   : split && terms.Holds(varIndex) ? TermDerivative(varIndex, terms)
-                                                                    : NumericalDerivative(varIndex, equation);
+                                   : split && terms.Holds(varIndex) ? TermDerivative(varIndex, terms, &rounding)
+                                                                    : NumericalDerivative(varIndex, equation, &rounding);
             std::vector<TIncidenceEntry>& after = IncidenceEntries(m);
             if (h >= static_cast<int32_t>(after.size())) return;
             if (kept) kept->Values.push_back(after[h].Value);
             after[h].Value = value;
+            after[h].Rounding = rounding;
             h = after[h].NextInRow;
             if (ErrorCode > 0) return;
         }

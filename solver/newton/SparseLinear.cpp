@@ -12,11 +12,20 @@
 #include "solver/newton/MinimumDegreeOrder.h"
 #include "solver/newton/OrderedSparseLu.h"
 #include "solver/newton/CancelledPivots.h"
+#include "solver/newton/Residuals.h"
+#include "solver/newton/StepRounding.h"
 #include "solver/newton/StructuralAnalysis.h"
 
 namespace qel {
 
 namespace {
+
+// The block is singular at row (or column) step: its equation is named, or the set
+// called inconsistent when fill-in alone stands there.
+void ReportSingularAt(TModuleRecord* m, int32_t step) {
+    m->LastEquation = RowEquation(m, step);
+    ErrorCode = m->LastEquation ? ErrSingularEquation : ErrInconsistentSet;
+}
 
 // Every array of one solve is sized by the block, not by the model: a chain of
 // thousands of one-row blocks solves each block in time of its own size. Arrays are
@@ -124,6 +133,7 @@ private:
     Extended ColumnWeight(int32_t column) const { return columnWeight_.empty() ? 1 : columnWeight_[column - first_]; }
     // The block's Jacobian as it came, for the second attempt.
     std::vector<std::pair<int32_t, Extended>> original_;
+    bool reportedSingular_ = false;
     // Per column of the block: the entry of the row being eliminated there, valid
     // where mark_ holds that row's stamp_ (a new stamp for each row, so that nothing
     // needs clearing).
@@ -261,7 +271,7 @@ void BlockFactorization::MeasureHeldSizes() {
     rowSize_.assign(static_cast<std::size_t>(last_ - first_ + 1), 0);
     for (int32_t r = first_; r <= last_; ++r)
         for (int32_t h = m_->RowHeads[r]; h; h = E_[h].NextInRow) {
-            held_[static_cast<std::size_t>(h)] = SizeHeld(E_[h].Value);
+            held_[static_cast<std::size_t>(h)] = HeldAtStart(E_[h].Value, E_[h].Rounding);
             if (InBlock(E_[h].Column))
                 rowSize_[static_cast<std::size_t>(r - first_)] =
                     std::max(rowSize_[static_cast<std::size_t>(r - first_)], std::fabs(E_[h].Value));
@@ -511,11 +521,10 @@ bool BlockFactorization::FactorDenseRest(int32_t step) {
 }
 
 void BlockFactorization::ReportSingular(int32_t step) {
+    reportedSingular_ = true;
     // The row's equation is that of any of its entries; fill-in entries carry none,
     // and one of them may stand first in the row.
-    TEquationRecord* equation = RowEquation(m_, step);
-    m_->LastEquation = equation;
-    ErrorCode = equation ? ErrSingularEquation : ErrInconsistentSet;
+    ReportSingularAt(m_, step);
 }
 
 void BlockFactorization::FinishOrder(std::vector<int32_t>& itemStep, std::vector<int32_t>& stepItem) {
@@ -690,6 +699,7 @@ bool BlockFactorization::FactorInFillReducingOrder() {
                 if (InBlock(E_[h].Row)) {
                     a.row.push_back(E_[h].Row - first_);
                     a.value.push_back(E_[h].Value);
+                    a.held.push_back(HeldAtStart(E_[h].Value, E_[h].Rounding));
                 }
             a.start.push_back(static_cast<int32_t>(a.row.size()));
         }
@@ -803,17 +813,16 @@ void BlockFactorization::Run() {
     MeasureHeldSizes();
     const std::size_t entriesBefore = E_.size();
     // The error state as it came (a warning may stand), for a second attempt.
-    const int32_t errorBefore = ErrorCode;
-    TEquationRecord* const lastEquationBefore = m_->LastEquation;
+    const TErrorStateMark errorStateBefore;
     const bool kept = KeepJacobian() && (original_ = jacobian_, true);
     Attempt(entriesBefore);
     // A block found singular with its pivots chosen by their magnitude is tried once
     // more with them chosen after equilibrating factors: rows and columns in units far
     // apart make the largest number a poor pivot, and the elimination then cancels
     // what a better order would not. Only what this attempt too finds singular is.
-    if ((ErrorCode == ErrSingularEquation || ErrorCode == ErrInconsistentSet) && kept) {
-        ErrorCode = errorBefore;
-        m_->LastEquation = lastEquationBefore;
+    if (reportedSingular_ && kept) {
+        errorStateBefore.Rewind();
+        reportedSingular_ = false;
         order_.Ordered = false;
         order_.DenseFirst = 0;
         order_.DenseSize = 0;
@@ -825,6 +834,78 @@ void BlockFactorization::Run() {
     FinishOrder(order_.RowStep, order_.StepRow);
     FinishOrder(order_.ColumnStep, order_.StepColumn);
     ScalePivotRows();
+}
+
+// Solves with the block's factors: rhs, by row from the block's first, becomes the
+// solution by column from its first; false when the observer asked to stop.
+bool SolveWithFactors(TModuleRecord* m, TOrderArrays& order, std::vector<Extended>& rhs, TSolveObserver& observer) {
+    const int32_t first = m->BlockFirst;
+    const int32_t last = m->BlockLast;
+    if (order.Ordered) {
+        if (PollAbort(observer)) return false;
+        order.OrderedFactors.Solve(rhs);
+        return !PollAbort(observer);
+    }
+
+    // Step i pivots on row StepRow[i] and column StepColumn[i]: the solve reads the
+    // rows in step order and a column at its step (the block keeps its order, so
+    // there is nothing to put back afterwards).
+    if (PollAbort(observer)) return false;
+    const int32_t size = last - first + 1;
+    std::vector<Extended> b(static_cast<std::size_t>(size));
+    for (int32_t i = first; i <= last; ++i) b[i - first] = rhs[order.StepRow[i - first] - first];
+
+    std::vector<TIncidenceEntry>& E = IncidenceEntries(m);
+    const int32_t* columnStep = order.ColumnStep.data();
+    const uint32_t span = static_cast<uint32_t>(last - first);
+    std::vector<int32_t> diagonal(size, 0);
+    // The rows of a dense rest read their factors in its square; their entries in its
+    // columns are left over from the Jacobian and take no part.
+    const int32_t dense = order.DenseFirst > 0 ? order.DenseFirst : last + 1;
+    const std::size_t n = order.DenseSize;
+    auto denseRow = [&](int32_t i) { return &order.DenseFactors[order.DenseRows[static_cast<std::size_t>(i - dense)] * n]; };
+    for (int32_t i = first; i <= last; ++i) {
+        Extended sum = b[i - first];
+        const int32_t listed = i < dense ? i : dense;
+        for (int32_t h = m->RowHeads[order.StepRow[i - first]]; h; h = E[h].NextInRow) {
+            const uint32_t k = static_cast<uint32_t>(E[h].Column - first);
+            if (k > span) continue;
+            const int32_t c = columnStep[k];
+            if (c < listed)
+                sum -= E[h].Value * b[c - first];
+            else if (c == i && i < dense)
+                diagonal[i - first] = h;
+        }
+        if (i >= dense) {
+            const Extended* factors = denseRow(i);
+            for (int32_t j = dense; j < i; ++j) sum -= factors[j - dense] * b[j - first];
+        }
+        b[i - first] = sum;
+    }
+    if (PollAbort(observer)) return false;
+    for (int32_t i = first; i <= last; ++i)
+        if (diagonal[i - first]) b[i - first] *= E[diagonal[i - first]].Value;
+    if (PollAbort(observer)) return false;
+    for (int32_t i = last; i >= first; --i) {
+        Extended sum = b[i - first];
+        if (i >= dense) {
+            const Extended* factors = denseRow(i);
+            for (int32_t j = i + 1; j <= last; ++j) sum -= factors[j - dense] * b[j - first];
+            sum /= factors[i - dense];
+        } else {
+            for (int32_t h = m->RowHeads[order.StepRow[i - first]]; h; h = E[h].NextInRow) {
+                const uint32_t k = static_cast<uint32_t>(E[h].Column - first);
+                if (k > span) continue;
+                if (const int32_t c = columnStep[k]; c > i) sum -= E[h].Value * b[c - first];
+            }
+        }
+        b[i - first] = sum;
+    }
+    if (PollAbort(observer)) return false;
+
+    // x is indexed by the block's columns.
+    for (int32_t c = first; c <= last; ++c) rhs[c - first] = b[order.ColumnStep[c - first] - first];
+    return !PollAbort(observer);
 }
 
 }  // namespace
@@ -856,72 +937,17 @@ void SolveLinearBlock(std::vector<Extended>& step, TBlockSolve* solve, const TDe
 
     BlockFactorization(m, order, solve, rules).Run();
     if (ErrorCode > 0) return;
-    if (order.Ordered) {
-        if (PollAbort(observer)) return;
-        std::vector<Extended> b(step.begin() + first, step.begin() + last + 1);
-        order.OrderedFactors.Solve(b);
-        if (PollAbort(observer)) return;
-        std::copy(b.begin(), b.end(), step.begin() + first);
+    std::vector<Extended> x(step.begin() + first, step.begin() + last + 1);
+    if (!SolveWithFactors(m, order, x, observer)) return;
+    // A step the rounding of the Jacobian's quotients could make as large as it is
+    // says nothing: the block is singular to the accuracy its derivatives have.
+    if (const int32_t column = StepRuledByRounding(m, x, [&](std::vector<Extended>& rhs) {
+            return SolveWithFactors(m, order, rhs, observer);
+        })) {
+        ReportSingularAt(m, column);
         return;
     }
-
-    // Step i pivots on row StepRow[i] and column StepColumn[i]: the solve reads the
-    // rows in step order and a column at its step (the block keeps its order, so
-    // there is nothing to put back afterwards).
-    PollAbort(observer);
-    std::vector<Extended> b(size);
-    for (int32_t i = first; i <= last; ++i) b[i - first] = step[order.StepRow[i - first]];
-
-    std::vector<TIncidenceEntry>& E = IncidenceEntries(m);
-    const int32_t* columnStep = order.ColumnStep.data();
-    const uint32_t span = static_cast<uint32_t>(last - first);
-    std::vector<int32_t> diagonal(size, 0);
-    // The rows of a dense rest read their factors in its square; their entries in its
-    // columns are left over from the Jacobian and take no part.
-    const int32_t dense = order.DenseFirst > 0 ? order.DenseFirst : last + 1;
-    const std::size_t n = order.DenseSize;
-    auto denseRow = [&](int32_t i) { return &order.DenseFactors[order.DenseRows[static_cast<std::size_t>(i - dense)] * n]; };
-    for (int32_t i = first; i <= last; ++i) {
-        Extended sum = b[i - first];
-        const int32_t listed = i < dense ? i : dense;
-        for (int32_t h = m->RowHeads[order.StepRow[i - first]]; h; h = E[h].NextInRow) {
-            const uint32_t k = static_cast<uint32_t>(E[h].Column - first);
-            if (k > span) continue;
-            const int32_t c = columnStep[k];
-            if (c < listed)
-                sum -= E[h].Value * b[c - first];
-            else if (c == i && i < dense)
-                diagonal[i - first] = h;
-        }
-        if (i >= dense) {
-            const Extended* factors = denseRow(i);
-            for (int32_t j = dense; j < i; ++j) sum -= factors[j - dense] * b[j - first];
-        }
-        b[i - first] = sum;
-    }
-    PollAbort(observer);
-    for (int32_t i = first; i <= last; ++i)
-        if (diagonal[i - first]) b[i - first] *= E[diagonal[i - first]].Value;
-    PollAbort(observer);
-    for (int32_t i = last; i >= first; --i) {
-        Extended sum = b[i - first];
-        if (i >= dense) {
-            const Extended* factors = denseRow(i);
-            for (int32_t j = i + 1; j <= last; ++j) sum -= factors[j - dense] * b[j - first];
-            sum /= factors[i - dense];
-        } else {
-            for (int32_t h = m->RowHeads[order.StepRow[i - first]]; h; h = E[h].NextInRow) {
-                const uint32_t k = static_cast<uint32_t>(E[h].Column - first);
-                if (k > span) continue;
-                if (const int32_t c = columnStep[k]; c > i) sum -= E[h].Value * b[c - first];
-            }
-        }
-        b[i - first] = sum;
-    }
-    PollAbort(observer);
-
-    // x is indexed by the block's columns.
-    for (int32_t c = first; c <= last; ++c) step[c] = b[order.ColumnStep[c - first] - first];
+    std::copy(x.begin(), x.end(), step.begin() + first);
 }
 
 }  // namespace qel

@@ -36,8 +36,34 @@ bool EnsureArraySizes(TModuleRecord* m) {
 }
 
 
+// At most as many entries as the rows' equations can give: each variable operand (two
+// words of code) an entry and one for its guess variable, each INTEGRALVALUE read and
+// each variable a routine reads through $COMMON one. The store takes room for them at
+// once (room that is not written costs no memory), so that it is not copied as it
+// grows, and the fill-in of the factorisation mostly finds room left.
+std::size_t MostEntries(const TModuleRecord* m, int32_t n) {
+    std::size_t most = 1;  // handle 0
+    int32_t rows = 0;
+    for (const TEquationRecord* e = m->FirstEquation; e && rows < n; e = e->Next) {
+        if (e->IsConstant != 0) continue;
+        ++rows;
+        most += e->Tokens.size() + e->IntegralValueReads.size();
+        for (const TCallRecord* call = e->CallRecords; call; call = call->Next) {
+            const int32_t k = call->Kind;
+            if (k < 1 || k > RoutineTableSize || !RoutineTable[k] || !RoutineTable[k]->UsesCommon) continue;
+            for (const TParamRecord* p = RoutineTable[k]->Params; p; p = p->Next) most += p->Number < 0 ? 1 : 0;
+        }
+    }
+    return most;
+}
+
 // Step 1: one row per unsolved equation with an entry for each unknown it uses.
 bool BuildIncidenceLists(TModuleRecord* m, int32_t n) {
+    try {
+        IncidenceEntries(m).reserve(MostEntries(m, n));
+    } catch (const std::bad_alloc&) {
+        // Without the room the store grows as entries come.
+    }
     std::fill(m->RowHeads.begin(), m->RowHeads.end(), 0);
     std::fill(m->ColumnHeads.begin(), m->ColumnHeads.end(), 0);
     // Marks are cleared per row only for the variables that row set, which leaves
@@ -442,7 +468,12 @@ int32_t NewIncidenceEntry(TModuleRecord* module, int32_t row, int32_t column, in
     }
     std::vector<TIncidenceEntry>& E = IncidenceEntries(module);
     try {
-        E.push_back({row, column, 0, module->RowHeads[row], module->ColumnHeads[column], varIndex, equation});
+        E.push_back({.Row = row,
+                     .Column = column,
+                     .NextInRow = module->RowHeads[row],
+                     .NextInColumn = module->ColumnHeads[column],
+                     .VarIndex = varIndex,
+                     .Equation = equation});
     } catch (const std::bad_alloc&) {
         ReportOutOfMemory();
         return 0;

@@ -9,21 +9,26 @@
 #include "core/model/ModelRecords.h"
 #include "core/base/Types.h"
 #include "core/errors/MessageIds.h"
+#include "solver/newton/CancelledPivots.h"
 
 namespace qel {
 
 // One non-zero of the incidence structure, linked into one row list and one column
 // list at the same time. Entries are addressed by handles (1-based positions in the
 // module's entry store, 0 = none), which is what the module's row and column heads
-// hold.
+// hold. The value stands last: its 16-byte alignment then pads nothing, and an entry
+// takes 48 bytes instead of 64 (the lists of a large block are walked many times).
 struct TIncidenceEntry {
     int32_t Row = 0;         // row position
     int32_t Column = 0;      // column position; at creation the variable's SolvePos
-    Extended Value = 0;      // Jacobian entry, later its LU factor
     int32_t NextInRow = 0;
     int32_t NextInColumn = 0;
     int32_t VarIndex = 0;                  // 0 for a fill-in entry
+    // The size exponent of the rounding in the entry's difference quotient, the least
+    // it can tell from 0 (below any value's when it has none).
+    int32_t Rounding = NothingHeld;
     TEquationRecord* Equation = nullptr;   // nullptr for a fill-in entry
+    Extended Value = 0;      // Jacobian entry, later its LU factor
 };
 
 // Row and column positions never exceed this.

@@ -496,8 +496,10 @@ TEST_F(PlotSetupTest, SeveralYColumnsOfANewPlotAskOneYLabelCentredOnThePlot) {
     TPlotSetupDialogModel s(1, false, false);
     s.Open();
     s.SelectY(Ys({P, H}));
-    ASSERT_TRUE(s.Ok().Closed);
+    // Asked before the lines are made, so that a cancelled label makes none.
     ASSERT_TRUE(s.AsksYLabel());
+    EXPECT_FALSE(PlotWindow(1)->HasPlot());
+    ASSERT_TRUE(s.Ok().Closed);
     EXPECT_EQ(s.ProposedYLabel(), "P,  h");
     s.SetYLabel("Pressure and height");
     const TPlotWindow& w = *PlotWindow(1);

@@ -1,15 +1,19 @@
 // The File menu's commands and the save prompt, with scripted dialogs and answers.
 #include <gtest/gtest.h>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include "core/base/WholeFiles.h"
 #include "core/errors/MessageIds.h"
 #include "core/model/ModelStore.h"
 #include "core/settings/Settings.h"
 #include "diagram/model/DiagramModel.h"
 #include "plots/model/PlotWindowModel.h"
+#include "shell/AutoSaveFiles.h"
 #include "shell/DocumentFile.h"
 #include "shell/FatalErrorSave.h"
 #include "shell/FileCommands.h"
+#include "shell/MainFrameState.h"
 #include "support/SolvedTextTest.h"
 #include "tables/NewLookupTable.h"
 #include "tables/OpenTables.h"
@@ -163,6 +167,188 @@ TEST_F(FileCommandsTest, AModelOpenedFromTextWithTablesIsOfferedTheDocumentForm)
             FreeTableForms();
             ASSERT_TRUE(ReadDocumentFile(false, Path("hx.QEL"))) << c.what;
             EXPECT_NE(TableFormOf(LookupTableKind), nullptr) << c.what;
+        }
+    }
+    FreeTableForms();
+}
+
+// The document form offered for a text model never replaces a document that is there
+// without asking, as Save As asks: Yes replaces it, No chooses another name through
+// Save As (the document form proposed), Cancel writes nothing. A document whose name
+// differs only in letter case is there too: it is the one named, and replaced only
+// on Yes.
+TEST_F(FileCommandsTest, TheOfferedDocumentFormAsksBeforeReplacingADocument) {
+    struct Case {
+        const char* existing;
+        bool closing;
+        int32_t answer;           // to the question about the existing document
+        const char* chosen;       // Save As's answer after No ("" cancelled)
+        bool result;
+        const char* written;      // the file holding the model afterwards, "" none
+    };
+    const Case cases[] = {
+        {"fridge7.QEL", true, platform::mrYes, "", true, "fridge7.QEL"},
+        {"fridge7.QEL", false, platform::mrYes, "", true, "fridge7.QEL"},
+        {"fridge7.QEL", true, platform::mrNo, "fridge7b.QEL", true, "fridge7b.QEL"},
+        {"fridge7.QEL", false, platform::mrNo, "fridge7b.QEL", true, "fridge7b.QEL"},
+        {"fridge7.QEL", true, platform::mrNo, "", false, ""},
+        {"fridge7.QEL", true, platform::mrCancel, "", false, ""},
+        {"fridge7.QEL", false, platform::mrCancel, "", false, ""},
+        {"FRIDGE7.qel", true, platform::mrCancel, "", false, ""},
+        {"FRIDGE7.qel", false, platform::mrYes, "", true, "FRIDGE7.qel"},
+    };
+    const std::string plots = "a document with plots, 18,593 bytes of it";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.existing) + (c.closing ? " closing " : " saving ") + std::to_string(c.answer) + " " +
+                     c.chosen);
+        for (const auto& entry : std::filesystem::directory_iterator(folder_)) std::filesystem::remove_all(entry);
+        std::ofstream(Path(c.existing), std::ios::binary) << plots;
+        Solve("x = 1\r\n");
+        FreeTableForms();
+        KeepTableForm(CreateLookupTable(2, 2));
+        windows_.document = Path("fridge7.txt");
+        DocumentSaved = 0;
+        platform_.shownBoxes.clear();
+        platform_.fileRequests.clear();
+        platform_.fileAnswers.clear();
+        platform_.answers = {platform::mrYes, c.answer};
+        if (*c.chosen) Choose(platform_, Path(c.chosen));
+        else platform_.fileAnswers.push_back(std::nullopt);
+        EXPECT_EQ(c.closing ? CanClear(windows_) : SaveCommand(windows_), c.result);
+        ASSERT_EQ(platform_.shownBoxes.size(), 2u);
+        EXPECT_EQ(platform_.shownBoxes[1].text, "The document " + std::string(c.existing) +
+                                                    " is there already.  Replace it with this model?  (No: choose "
+                                                    "another name.  Cancel: save nothing.)");
+        EXPECT_EQ(platform_.shownBoxes[1].buttons, platform::MessageButtons::YesNoCancel);
+        // No: Save As, proposing the name in the document form.
+        ASSERT_EQ(platform_.fileRequests.size(), c.answer == platform::mrNo ? 1u : 0u);
+        if (c.answer == platform::mrNo) {
+            EXPECT_EQ(platform_.fileRequests[0].fileName, Path("fridge7"));
+            EXPECT_EQ(platform_.fileRequests[0].filterIndex, 1);
+            EXPECT_TRUE(platform_.fileRequests[0].overwritePrompt);
+        }
+        // The document there is kept unless Yes replaced it; nothing else is written.
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(ReadWholeFile(Path(c.existing), bytes));
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()) == plots, std::string(c.written) != c.existing);
+        std::size_t files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_)) files += entry.is_regular_file() ? 1 : 0;
+        EXPECT_EQ(files, std::string(c.written).empty() || std::string(c.written) == c.existing ? 1u : 2u);
+        if (*c.written) {
+            EXPECT_EQ(windows_.document, Path(c.written));
+            FreeTableForms();
+            ASSERT_TRUE(ReadDocumentFile(false, Path(c.written)));
+            EXPECT_NE(TableFormOf(LookupTableKind), nullptr);
+        } else {
+            EXPECT_EQ(windows_.document, Path("fridge7.txt"));
+            EXPECT_EQ(DocumentSaved, 0);
+        }
+    }
+    FreeTableForms();
+}
+
+// After the program stopped, the auto-save file that holds the unsaved work is
+// offered when its document opens: Yes opens the work (changed, to be saved under the
+// document's name; the auto-save is kept until then), No opens the document as saved
+// and lets the auto-save go, Cancel opens neither and keeps both. An auto-save older
+// than its document is not offered. A run nobody watches opens the document, leaves
+// the auto-save where it is with a message, and never writes over it.
+TEST_F(FileCommandsTest, ANewerAutoSaveIsOfferedWhenItsDocumentOpens) {
+    struct Case {
+        const char* document;
+        int32_t answer;  // 0: no question
+        bool newer;      // the auto-save newer than the document
+        bool unattended;
+        bool opened;
+        const char* text;  // the equations opened
+        bool autoSaveKept;
+    };
+    const Case cases[] = {
+        {"study.QEL", platform::mrYes, true, false, true, "a = 2\r\n", true},
+        {"study.QEL", platform::mrNo, true, false, true, "a = 1\r\n", false},
+        {"study.QEL", platform::mrCancel, true, false, false, "b = 0\r\n", true},
+        {"study.QEL", 0, false, false, true, "a = 1\r\n", true},
+        {"study.QEL", 0, true, true, true, "a = 1\r\n", true},
+        {"study.txt", platform::mrYes, true, false, true, "a = 2\r\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.document) + " " + std::to_string(c.answer) + (c.newer ? " newer" : " older") +
+                     (c.unattended ? " unattended" : ""));
+        for (const auto& entry : std::filesystem::directory_iterator(folder_)) std::filesystem::remove_all(entry);
+        const std::string document = Path(c.document), autoSave = AutoSaveFileName(document);
+        FreeTableForms();
+        Solve("a = 2\r\n");
+        KeepTableForm(CreateLookupTable(2, 2));
+        ASSERT_TRUE(SaveDocumentFile(autoSave, false, true));
+        FreeTableForms();
+        Solve("a = 1\r\n");
+        ASSERT_TRUE(SaveDocumentFile(document, false, false));
+        // The model of the same name in the other form: its auto-save, newest of all,
+        // is no part of this one's.
+        const std::string other = Path(std::string(c.document) == "study.QEL" ? "~study.txt.QEL" : "~study.QEL");
+        std::ofstream(other, std::ios::binary) << "x";
+        const auto now = std::filesystem::file_time_type::clock::now();
+        std::filesystem::last_write_time(document, now - std::chrono::minutes(c.newer ? 5 : 1));
+        std::filesystem::last_write_time(autoSave, now - std::chrono::minutes(c.newer ? 1 : 5));
+        editor_.SetText("b = 0\r\n");
+        windows_.document = Path("before.QEL");
+        windows_.autoSave.clear();
+        platform_.shownBoxes.clear();
+        platform_.answers = {c.answer ? c.answer : platform::mrYes};
+        AutomationRun = c.unattended ? 1 : 0;
+        EXPECT_EQ(ReadaFile(windows_, document), c.opened);
+        AutomationRun = 0;
+        if (c.answer) {
+            ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+            const std::string& question = platform_.shownBoxes[0].text;
+            const std::string name = std::filesystem::path(document).filename().string();
+            EXPECT_EQ(question.rfind("The auto-save " + std::filesystem::path(autoSave).filename().string() + " (", 0),
+                      0u)
+                << question;
+            EXPECT_NE(question.find(") holds work on " + name + " done after its last save.  Open that work?  (No: the "
+                                    "document as saved; the auto-save goes.  Cancel: neither.)"),
+                      std::string::npos)
+                << question;
+            EXPECT_EQ(platform_.shownBoxes[0].caption, "Auto-saved work found");
+            EXPECT_EQ(platform_.shownBoxes[0].buttons, platform::MessageButtons::YesNoCancel);
+        } else if (c.unattended) {
+            ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+            EXPECT_EQ(platform_.shownBoxes[0].text, "The auto-save file " + autoSave +
+                                                        " is newer than its document and holds work that was not "
+                                                        "saved: it was left as it is.  Open the document at the "
+                                                        "desktop to recover it.");
+        } else {
+            EXPECT_TRUE(platform_.shownBoxes.empty());
+        }
+        EXPECT_EQ(editor_.Text(), c.text);
+        EXPECT_EQ(std::filesystem::exists(autoSave), c.autoSaveKept);
+        EXPECT_TRUE(std::filesystem::exists(document));
+        EXPECT_TRUE(std::filesystem::exists(other));
+        if (!c.opened) {
+            EXPECT_EQ(windows_.document, Path("before.QEL"));
+            continue;
+        }
+        EXPECT_EQ(windows_.document, document);
+        const bool recovered = c.answer == platform::mrYes;
+        EXPECT_EQ(DocumentSaved, recovered ? 0 : 1);
+        EXPECT_EQ(TableFormOf(LookupTableKind) != nullptr, recovered);
+        if (c.unattended) {
+            // The work kept there is not written over until somebody has chosen.
+            std::vector<uint8_t> kept, after;
+            ReadWholeFile(autoSave, kept);
+            EXPECT_FALSE(WriteAutoSaveFile(windows_, autoSave));
+            ReadWholeFile(autoSave, after);
+            EXPECT_EQ(after, kept);
+        }
+        if (recovered) {
+            // Saved, the work is the document's; the auto-save has served.
+            EXPECT_EQ(windows_.autoSave, autoSave);
+            platform_.answers = {platform::mrNo};
+            ASSERT_TRUE(SaveCommand(windows_));
+            EXPECT_FALSE(std::filesystem::exists(autoSave));
+            FreeTableForms();
+            ASSERT_TRUE(ReadDocumentFile(false, document));
+            EXPECT_EQ(editor_.Text(), "a = 2\r\n");
         }
     }
     FreeTableForms();

@@ -50,9 +50,11 @@ TEST_F(MainFrameStateTest, CaptionAndAutoSaveName) {
     EXPECT_EQ(ApplicationTitle(false), "QEL");
     EXPECT_EQ(ApplicationTitle(true), "QEL(2)");
     EXPECT_EQ(AutoSaveFileName("/models/A.QEL"), "/models/~A.QEL");
-    // A model opened from text or a library is auto-saved whole, as a document.
-    EXPECT_EQ(AutoSaveFileName("/models/hx.txt"), "/models/~hx.QEL");
-    EXPECT_EQ(AutoSaveFileName("/m.x/Funcs.LIB"), "/m.x/~Funcs.QEL");
+    // A model opened from text or a library is auto-saved whole, as a document, under
+    // its whole name: never onto the auto-save of the document hx.QEL beside it.
+    EXPECT_EQ(AutoSaveFileName("/models/hx.txt"), "/models/~hx.txt.QEL");
+    EXPECT_EQ(AutoSaveFileName("/m.x/Funcs.LIB"), "/m.x/~Funcs.LIB.QEL");
+    EXPECT_EQ(AutoSaveFileName("/models/hx.qel"), "/models/~hx.qel");
     EXPECT_EQ(AutoSaveInterval(10, false), 600000);
     EXPECT_EQ(AutoSaveInterval(0, false), 0);
     EXPECT_EQ(AutoSaveInterval(10, true), 0);

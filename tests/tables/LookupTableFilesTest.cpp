@@ -342,9 +342,9 @@ TEST_F(LookupTableFilesTest, BadFilesLeaveTheOpenTableAsItWas) {
                            "\x01X" + std::string(29, '\0') + std::string(10, '\0') + "\x01\x04\x00\x00" +
                            std::string("\xFF\xFF\xFF\x7F", 4),
          ErrLookupFileRead},
-        {"word.txt", "2 1\r\n1\r\nx\r\n", ErrFileRead},
+        {"word.txt", "2 1\r\n1\r\nx\r\n", ErrLookupCellNotNumber},
         {"quote.txt", "1 1\r\n'x\r\n", ErrMissingQuoteMark},
-        {"short.csv", "1,2\r\n3\r\n", ErrUnexpectedReadError},
+        {"short.csv", "1,2\r\n3\r\n", ErrLookupFileEndsEarly},
     };
     for (const Case& c : cases) {
         ClearErrorState();

@@ -160,8 +160,8 @@ TEST_F(TableFunctionsTest, CommaSeparatedLookupFiles) {
     Solve("f$ = LOOKUP$('bare.csv', 2, 2)\r\n");
     ASSERT_EQ(ErrorCode, 0) << MessageText;
     EXPECT_EQ(TextOfStringValue(ValueOf("f$")), "Ne");
-    EXPECT_EQ(ErrorOf("v = LOOKUP('ragged.csv', 1, 1)"), ErrUnexpectedReadError);
-    EXPECT_EQ(ErrorOf("v = LOOKUP('words.csv', 1, 1)"), ErrFileRead);
+    EXPECT_EQ(ErrorOf("v = LOOKUP('ragged.csv', 1, 1)"), ErrLookupFileEndsEarly);
+    EXPECT_EQ(ErrorOf("v = LOOKUP('words.csv', 1, 1)"), ErrLookupCellNotNumber);
 }
 
 // A solve looks at a file's date once; the next solve reads a file saved since.

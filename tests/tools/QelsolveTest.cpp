@@ -259,6 +259,19 @@ TEST_F(QelsolveTest, AnArrayElementTakesTheUnitsWrittenOnItsLine) {
     EXPECT_EQ(run.out, "Line 4: L=T[1]: The dimensions of L [m] and T[1] [C] are inconsistent.\n");
 }
 
+// Units a comment gives one element are that element's alone: a later element of
+// the array, on the same line or another, is not given them.
+TEST_F(QelsolveTest, UnitsOnOneElementsLineAreNotTheOtherElements) {
+    for (const char* model : {"T[1] = 32 \"[C]\"; T[2] = 5\r\n", "T[1] = 32 \"[C]\"\r\nT[2] = 5\r\n",
+                              "T[1] = 32 {[C]}; T[2] = 5\r\n"}) {
+        const TRun run = RunModel(model);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "T[1]=32 [C]\nT[2]=5\n") << model;
+    }
+    const TRun both = RunModel("T[2] = 5 \"[K]\"\r\nT[1] = 32 \"[C]\"\r\nT[3] = 1\r\n");
+    EXPECT_EQ(both.out, "T[1]=32 [C]\nT[2]=5 [K]\nT[3]=1\n");
+}
+
 TEST_F(QelsolveTest, ExactPrintsSeventeenSignificantDigits) {
     TRun run = Run("--exact '" + Examples() + "/nonlinear-block.txt'");
     ASSERT_EQ(run.status, 0) << run.err;
@@ -281,7 +294,8 @@ TEST_F(QelsolveTest, StatsSayWhereTheTimeWentOnStandardErrorAndTheSolutionStaysA
     std::smatch m;
     const std::regex line(
         "stats: start-up [0-9.]+ ms, compile [0-9.]+ ms, structural analysis [0-9]+ ms, solve [0-9.]+ ms, "
-        "output [0-9.]+ ms; ([0-9]+) Newton iterations in ([0-9]+) blocks\n");
+        "output [0-9.]+ ms; ([0-9]+) Newton iterations in ([0-9]+) blocks; structural analysis and solve "
+        "[0-9.]+ ms of processor time\n");
     ASSERT_TRUE(std::regex_match(stats.err, m, line)) << stats.err;
     // One block of two equations, solved in a few Newton steps.
     EXPECT_GT(std::stoi(m[1]), 0);

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Checks the points where solves of the root corpus ended off every listed root, and
-writes the roots they are as tests/data/roots/other-roots.tsv.
+adds the roots they are to tests/data/roots/other-roots.tsv (the sets it holds stay).
 
     QEL_OTHER_POINTS=/tmp/points.tsv build/bin/test_solver \\
         --gtest_filter=RootCorpusTest.EveryModelFromOtherGuessesAndFormsEndsAtARootOrFails
@@ -13,11 +13,12 @@ equation of the model (models.py, as written) within 1E-40 of its largest term; 
 root is written as a further set of the model file. A point that is no root is printed
 and written nowhere: it is a wrong answer of the program.
 """
+import os
 import sys
 
 import mpmath as mp
 
-from make_references import RELATIVE_TOLERANCE, files_of, number, residual_of, roots_of, write_table
+from make_references import FOLDER, RELATIVE_TOLERANCE, files_of, number, residual_of, roots_of, write_table
 from models import MODELS
 
 mp.mp.dps = 50
@@ -63,6 +64,20 @@ def divides_by_zero(m, point):
     return False
 
 
+def existing_rows():
+    """The rows of other-roots.tsv as they stand (none when it does not exist)."""
+    path = os.path.join(FOLDER, "other-roots.tsv")
+    if not os.path.exists(path):
+        return []
+    rows = []
+    for line in open(path):
+        fields = line.rstrip("\n").split("\t")
+        if line.startswith("#") or fields[0] == "model" or len(fields) < 6:
+            continue
+        rows.append(fields[:6])
+    return rows
+
+
 def main():
     found = {}  # file -> list of roots (in the model's base units)
     multiplied = {}  # file -> points of the multiplied-out form where the model as written divides by 0
@@ -92,11 +107,25 @@ def main():
         if not any(all(abs(r[n] - root[n]) <= RELATIVE_TOLERANCE * (max(abs(root[n]), abs(reference[n])) or 1)
                        for n in m.unknowns) for r in roots):
             roots.append(root)
-    rows = []
+    # The sets already listed stay as they are; a root is added under the next free set
+    # number unless a set of its file matches it.
+    rows = existing_rows()
+    listed = {}  # file -> {set: {name: value}}
+    for file, index, name, value, *_ in rows:
+        listed.setdefault(file, {}).setdefault(int(index), {})[name] = mp.mpf(value)
     for file, roots in sorted(found.items()):
         m, factors = model_of(file)
         reference = roots_of(m)[0]
-        for index, root in enumerate(roots, 101):
+        sets = listed.setdefault(file, {})
+        for root in roots:
+            in_units = {n: root[n] * mp.mpf(factors.get(n, 1)) for n in m.unknowns}
+            if any(all(n in values and abs(values[n] - in_units[n]) <= RELATIVE_TOLERANCE *
+                       (max(abs(in_units[n]), abs(reference[n] * mp.mpf(factors.get(n, 1)))) or 1)
+                       for n in m.unknowns)
+                   for values in sets.values()):
+                continue
+            index = max([k for k in sets if k < 201] + [100]) + 1
+            sets[index] = in_units
             for name in m.unknowns:
                 factor = mp.mpf(factors.get(name, 1))
                 # A root at 0 is matched to the size of the reference root, or the stated size.
@@ -105,6 +134,8 @@ def main():
                              mp.nstr(RELATIVE_TOLERANCE * size * factor, 3), ""])
     for file, points in sorted(multiplied.items()):
         m, factors = model_of(file)
+        if any(k >= 201 for k in listed.get(file, {})):
+            continue
         for index, point in enumerate(points[:1], 201):
             for name in m.unknowns:
                 factor = mp.mpf(factors.get(name, 1))
@@ -120,6 +151,7 @@ def main():
         "# Sets from 201 on are points of the form with its quotients multiplied out where a divisor",
         "# and its numerator vanish together (a root of that form only; the model as written divides by 0).",
     ]
+    rows.sort(key=lambda r: (r[0], int(r[1])))
     write_table("other-roots.tsv", header, rows)
     for file, form, what in wrong:
         print(f"NO ROOT: {file} (form {form}): {what}")

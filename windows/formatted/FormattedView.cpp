@@ -485,6 +485,9 @@ bool FormattedView::DrawChain(const TEquationRecord* first, int32_t routine, con
         }
         const bool indented = routine > 0 || (module && module != MainModule);
         const TIntRect drawn = PlaceAndDraw(list, item, y, sameRow, indented);
+        // A row the page end pushed onto the next page: what follows on it (its
+        // units) goes there too.
+        if (!sameRow) rowTop_ = drawn.Top + 1;
         rowOpen_ = true;
         rowLine_ = eqLine;
         rowRight_ = drawn.Right - 3;

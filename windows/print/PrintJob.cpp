@@ -10,6 +10,7 @@
 #include "core/settings/DistributableHeader.h"
 #include "core/settings/ScreenFonts.h"
 #include "core/settings/Settings.h"
+#include "core/text/DateTimeText.h"
 #include "platform/Platform.h"
 #include "windows/print/PrintFonts.h"
 
@@ -29,14 +30,7 @@ bool WriteOutputFile(platform::PrintDevice& device) {
 }
 
 // The date and time in the locale's short form.
-std::string NowText() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buffer[64];
-    const std::size_t n = std::strftime(buffer, sizeof buffer, "%x %X", &local);
-    return std::string(buffer, n);
-}
+std::string NowText() { return LocalDateTimeText(std::time(nullptr)); }
 
 }  // namespace
 

@@ -4,13 +4,14 @@
 // help system.
 #pragma once
 #include "core/help/HelpTopics.h"
+#include "platform/qt/QtPlatform.h"
 
 class QObject;
 class QWidget;
 
 namespace qel {
 
-inline constexpr char HelpTopicProperty[] = "qelHelpTopic";
+using platform::HelpTopicProperty;
 
 void SetHelpTopic(QObject* widgetOrItem, HelpTopic topic);
 

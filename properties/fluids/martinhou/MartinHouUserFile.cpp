@@ -21,6 +21,9 @@ namespace {
 
 constexpr std::size_t ParamMax = 120;
 constexpr int MaxBlendCount = 11;
+// No fluid has a lower critical temperature, in R (helium's is 9.3 R): a smaller one
+// is a damaged file, whose states would be searched at temperatures near zero.
+constexpr double LowestCriticalTemperature = 1.0;
 
 // The numbers a value line starts with (count of them, separated by blanks or a
 // comma); the rest of the line is a comment.
@@ -39,6 +42,11 @@ bool LeadingNumbers(const std::string& line, double* values, int count) {
         i = static_cast<std::size_t>(end - line.data());
         // A number ends at a blank, a comma or the end of the line, not inside a word.
         if (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != ',') return false;
+        // A comma between digits is a decimal comma ("1,5"): the value would be read
+        // as its whole part, so the line is refused.
+        if (i + 1 < line.size() && line[i] == ',' && std::isdigit(static_cast<unsigned char>(line[i + 1])) && i > 0 &&
+            std::isdigit(static_cast<unsigned char>(line[i - 1])))
+            return false;
     }
     return true;
 }
@@ -129,6 +137,7 @@ int ParseMartinHouFile(const std::vector<uint8_t>& bytes, TMartinHouCoefficients
     if (!(mass > 0)) r.Fail(2);
     for (const int e : {martinhou::mhGasConstant, martinhou::mhPc, martinhou::mhTc, martinhou::mhVc})
         if (!(c[e] > 0)) r.Fail(3 + e);
+    if (!(c[martinhou::mhTc] >= LowestCriticalTemperature)) r.Fail(3 + martinhou::mhTc);
     if (r.FailedLine()) return r.FailedLine();
     c[0] = mass;
     return 0;

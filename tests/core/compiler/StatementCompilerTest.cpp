@@ -58,7 +58,9 @@ protected:
 
     // A FUNCTION made by hand, as its header leaves it: its own name (local 0)
     // and the inputs (locals 1..n); statements chain from its FirstEquation.
+    // A function opened before goes, with the statements compiled into it.
     TRoutineRecord* OpenFunction(const std::string& name, const std::vector<std::string>& inputs) {
+        if (RoutineTable[1]) DisposeRoutine(1);
         auto* r = new TRoutineRecord;
         r->Name = name;
         r->UpperName = UpperCaseText(name);

@@ -149,17 +149,17 @@ TEST_F(LookupFileFormsTest, BadTextFilesGiveTheirMessagesAndLeaveTheSectionAlone
         const char* param1;
     } cases[] = {
         {"missing quote", "1 1\r\n'abc\r\n", false, ErrMissingQuoteMark, ""},
-        {"a word among numbers", "2 1\r\n1\r\nabc\r\n", false, ErrFileRead, "in row 2"},
-        {"a NUL byte", std::string("1 1\r\n1\0", 7) + "2\r\n", false, ErrFileRead, "in row 1"},
+        {"a word among numbers", "2 1\r\n1\r\nabc\r\n", false, ErrLookupCellNotNumber, "2"},
+        {"a NUL byte", std::string("1 1\r\n1\0", 7) + "2\r\n", false, ErrLookupCellNotNumber, "1"},
         {"missing header line", "2 -2\r\nF2 A\r\n\r\n1 2\r\n3 4\r\n", false, ErrLookupFileRead, "T.TXT"},
-        {"header lines only", "5 -2\r\nF2 A\r\nF2 B\r\n", false, ErrUnexpectedReadError, "100"},
-        {"too few cells", "3 2\r\n1 2\r\n3 4\r\n", false, ErrUnexpectedReadError, "100"},
-        {"counts beyond the file", "2000000000 30000\r\n1\r\n", false, ErrUnexpectedReadError, "100"},
-        {"no counts", "rows cols\r\n", false, ErrUnexpectedReadError, "106"},
-        {"empty file", "", false, ErrUnexpectedReadError, "100"},
-        {"csv short row at the end", "1,2\r\n3\r\n", true, ErrUnexpectedReadError, "100"},
-        {"csv word", "1,2\r\nx,4\r\n", true, ErrFileRead, "in row 2"},
-        {"csv blank", "\r\n \r\n", true, ErrUnexpectedReadError, "100"},
+        {"header lines only", "5 -2\r\nF2 A\r\nF2 B\r\n", false, ErrLookupFileEndsEarly, "T.TXT"},
+        {"too few cells", "3 2\r\n1 2\r\n3 4\r\n", false, ErrLookupFileEndsEarly, "T.TXT"},
+        {"counts beyond the file", "2000000000 30000\r\n1\r\n", false, ErrLookupFileEndsEarly, "T.TXT"},
+        {"no counts", "rows cols\r\n", false, ErrLookupCountsLine, "T.TXT"},
+        {"empty file", "", false, ErrLookupFileEmpty, "T.TXT"},
+        {"csv short row at the end", "1,2\r\n3\r\n", true, ErrLookupFileEndsEarly, "T.TXT"},
+        {"csv word", "1,2\r\nx,4\r\n", true, ErrLookupCellNotNumber, "2"},
+        {"csv blank", "\r\n \r\n", true, ErrLookupFileEmpty, "T.TXT"},
     };
     for (const Case& c : cases) {
         ClearErrorState();
@@ -170,6 +170,28 @@ TEST_F(LookupFileFormsTest, BadTextFilesGiveTheirMessagesAndLeaveTheSectionAlone
         EXPECT_EQ(ErrorCode, c.error) << c.name;
         EXPECT_EQ(MessageParams[1], c.param1) << c.name;
         EXPECT_EQ(s.Rows, 77) << c.name;
+    }
+    // The messages say what is wrong where, in words, without an error number.
+    const struct {
+        std::string text;
+        bool csv;
+        const char* message;
+    } said[] = {
+        {"", true, "The lookup file T.CSV holds no values."},
+        {"3 2\r\n1 2\r\n3 4\r\n", false, "The lookup file T.CSV ends in row 3: it announces 3 rows of 2 values."},
+        {"1,2\r\n3\r\n", true, "The lookup file T.CSV ends in row 2: it announces 2 rows of 2 values."},
+        {"rows cols\r\n", false,
+         "The first line of the lookup file T.CSV must hold the number of rows and the number of columns; it holds "
+         "\"rows cols\"."},
+        {"1,2\r\n3,4x\r\n", true,
+         "Row 2, column 2 of the lookup file T.CSV holds \"4x\", which is not a number.  (A text cell is written between "
+         "single quotes.)"},
+    };
+    for (const auto& c : said) {
+        ClearErrorState();
+        TTableSection s;
+        EXPECT_FALSE(c.csv ? ParseLookupCsv(c.text, "T.CSV", s) : ParseLookupText(c.text, "T.CSV", s));
+        EXPECT_EQ(LoadMessageText(ErrorCode), c.message);
     }
 }
 

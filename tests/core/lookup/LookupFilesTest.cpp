@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 #include "core/base/BinaryCodec.h"
 #include "core/errors/ErrorState.h"
 #include "core/lookup/LookupFileList.h"
 #include "core/lookup/LookupFileReader.h"
 #include "core/model/TableSection.h"
 #include "core/text/StringPool.h"
+#include "core/text/TextCase.h"
 #include "platform/FileNames.h"
 #include "support/QelTest.h"
 
@@ -191,16 +193,28 @@ TEST_F(LookupFilesTest, WithinADateCheckRoundAFileIsLookedAtOnce) {
     EXPECT_EQ(LookupColumnAt(file, 1)->Values[0], 3) << "outside a round every call looks";
 }
 
+// A file that is there but cannot be read says so with the system's reason, never
+// as an error number alone (/proc/self/mem is a file whose reading fails).
+TEST_F(LookupFilesTest, AFileThatCannotBeReadSaysWhyInWords) {
+    const std::string path = platform::JoinPath(folder_, "mem.csv");
+    std::filesystem::create_symlink("/proc/self/mem", path);
+    ClearErrorState();
+    TTableSection section;
+    EXPECT_FALSE(ReadLookupFileSection(path, section));
+    EXPECT_EQ(ErrorCode, ErrLookupFileUnreadable);
+    EXPECT_EQ(LoadMessageText(ErrorCode), "The lookup file " + path + " cannot be read: Input/output error (I/O error 105).");
+}
+
 TEST_F(LookupFilesTest, BadFilesGiveTheirMessagesAndLeaveTheListAsItWas) {
     struct Case {
         const char* name;
         std::string content;
         int32_t error;
     } cases[] = {
-        {"words.txt", "2 2\n1 2\nthree 4\n", ErrFileRead},
-        {"short.txt", "3 2\n1 2\n3 4\n", ErrUnexpectedReadError},
+        {"words.txt", "2 2\n1 2\nthree 4\n", ErrLookupCellNotNumber},
+        {"short.txt", "3 2\n1 2\n3 4\n", ErrLookupFileEndsEarly},
         {"huge.txt", "2000000000 2000000000\n1 2\n", ErrLookupFileRead},
-        {"nocount.txt", "rows cols\n", ErrUnexpectedReadError},
+        {"nocount.txt", "rows cols\n", ErrLookupCountsLine},
         {"headers.txt", "2 -2\nF2 A\n\n1 2\n3 4\n", ErrLookupFileRead},
         {"short.lkt", std::string(16, '\0') + std::string("\x02\0\x03\0", 4) + "Ti", ErrLookupFileRead},
         {"huge.lkt", std::string(16, '\0') + "\xFF\x7F\xFF\x7F", ErrLookupFileRead},
@@ -238,8 +252,8 @@ TEST_F(LookupFilesTest, HeaderCountsOutsideTheTablesLimitsGiveTheirMessage) {
         {"1 32768", ErrLookupFileRead},
         {"1 -32768", ErrLookupFileRead},
         {"1 0", ErrLookupFileRead},
-        {"99999999999999999999 1", ErrUnexpectedReadError},
-        {"1 2", ErrUnexpectedReadError},  // within the limits, but the values are missing
+        {"99999999999999999999 1", ErrLookupCountsLine},
+        {"1 2", ErrLookupFileEndsEarly},  // within the limits, but the values are missing
     };
     for (const Case& c : cases) {
         ClearErrorState();
@@ -260,6 +274,61 @@ TEST_F(LookupFilesTest, AFileLargerThanTheReadLimitIsNotRead) {
     EXPECT_EQ(ErrorCode, ErrFileTooLarge);
     EXPECT_EQ(LoadMessageText(ErrorCode), path + " is larger than 64 MB and was not read.");
     EXPECT_EQ(LookupFiles, nullptr);
+}
+
+// Columns by name and number, as the table functions ask for them at every call, over
+// files that name their columns alike, in another case, with Windows-1252 letters
+// (only ASCII letters match in either case), and after the file changed on disk.
+TEST_F(LookupFilesTest, ColumnsAreFoundByNameAndNumberAsTheFileNowHasThem) {
+    const std::string path = platform::JoinPath(folder_, "named.txt");
+    const auto write = [&](const std::vector<std::string>& names, int seconds) {
+        std::string text = "1 -" + std::to_string(names.size()) + "\r\n";
+        for (const std::string& n : names) text += "A3 " + n + "\r\n";
+        for (std::size_t c = 1; c <= names.size(); ++c) text += std::to_string(c * 10) + (c < names.size() ? " " : "\r\n");
+        WriteText(path, text);
+        static const auto stamp = std::filesystem::last_write_time(path);
+        std::filesystem::last_write_time(path, stamp + std::chrono::seconds(seconds));
+    };
+    const std::string eAcute = "\xE9t\xE9", eAcuteCapital = "\xC9T\xC9";
+    write({"Flow", "flow", "Temp", eAcute, "x_1"}, 0);
+    TLookupFile* file = nullptr;
+    ASSERT_EQ(FindLookupFile(path, file), 1) << MessageText;
+    // The expected column is the first whose ASCII capitals equal the name's, found
+    // here by a plain walk through the names.
+    const auto firstOf = [&](const std::string& name) {
+        int32_t number = 0;
+        for (TLookupColumn* c = file->Columns; c && !number; c = c->Next)
+            if (UpperCaseAscii(c->Name) == UpperCaseAscii(name)) number = c->Number;
+        return number;
+    };
+    const auto check = [&](const std::vector<std::string>& names) {
+        for (const std::string& name : names) {
+            SCOPED_TRACE(name);
+            ClearErrorState();
+            EXPECT_EQ(FindLookupColumn(name, file, 1), firstOf(name));
+            EXPECT_EQ(ErrorCode, firstOf(name) ? 0 : ErrColumnNameNotFound);
+            EXPECT_EQ(LookupColumnNumber(PoolString(name), file, 1), firstOf(name));
+        }
+        for (int32_t n = 0; n <= file->Cols + 1; ++n) {
+            TLookupColumn* c = LookupColumnAt(file, n);
+            ASSERT_EQ(c != nullptr, n >= 1 && n <= file->Cols) << n;
+            if (c) {
+                EXPECT_EQ(c->Number, n);
+            }
+        }
+    };
+    check({"FLOW", "flow", "temp", "tEmP", eAcute, eAcuteCapital, "X_1", "x_2", "Tem", "Temps", ""});
+    EXPECT_EQ(firstOf("FLOW"), 1);
+    EXPECT_EQ(firstOf(eAcuteCapital), 0);
+    EXPECT_EQ(file->Columns->Next->Next->Values[0], 30);
+
+    write({"Temp", "Speed", "Flow"}, 10);
+    ReloadIfChanged(file);
+    ASSERT_EQ(file->Cols, 3);
+    check({"flow", "TEMP", "speed", "x_1", eAcute});
+    EXPECT_EQ(firstOf("flow"), 3);
+    EXPECT_EQ(LookupColumnAt(file, 2)->Name, "Speed");
+    EXPECT_EQ(LookupColumnAt(file, 3)->Values[0], 30);
 }
 
 TEST_F(LookupFilesTest, ColumnNamesMatchIgnoringCaseAndAMissingOneIsAnError) {

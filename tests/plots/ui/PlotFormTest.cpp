@@ -3,11 +3,13 @@
 // plots, closing only hides, and damaged or empty records paint without failing.
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QApplication>
 #include <QImage>
 #include <QMdiArea>
 #include <filesystem>
 #include <limits>
 #include "core/base/RunState.h"
+#include "plots/model/PlotAreaMapping.h"
 #include "plots/model/PlotWindowModel.h"
 #include "plots/ui/PlotForm.h"
 #include "shell/ui/DesktopSession.h"
@@ -106,6 +108,45 @@ TEST_F(PlotFormTest, ADocumentHoldingAPlotOpensWithItsWindowShown) {
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(PlotWindow(1)->Shown());
     EXPECT_EQ(Frame().Area()->activeSubWindow(), form);
+}
+
+// Maximised, a plot window's plot fills it (its texts follow, their sizes and the
+// symbols' kept); restored, the plot has its own size back; the document is not
+// changed by either.
+TEST_F(PlotFormTest, AMaximisedWindowEnlargesItsPlotAndRestoredGivesItBack) {
+    FillWindow(1);
+    PlotWindow(1)->Show();
+    PlotForm* form = Form(1);
+    ASSERT_NE(form, nullptr);
+    Frame().resize(1600, 1200);
+    form->showNormal();
+    form->resize(500, 400);
+    QApplication::processEvents();
+    DocumentSaved = 1;
+    TPlotWindow& w = *PlotWindow(1);
+    const TIntRect before = PlotAreaOf(w);
+    const std::vector<TPlotTextItem> texts = w.Texts;
+    const int16_t symbol = w.Curves[0].SymbolSize;
+    form->showMaximized();
+    QApplication::processEvents();
+    const TIntRect big = PlotAreaOf(w);
+    EXPECT_EQ(big.Left, before.Left);
+    EXPECT_EQ(big.Top, before.Top);
+    EXPECT_GT(big.Right - big.Left, (before.Right - before.Left) * 3 / 2) << big.Right;
+    EXPECT_GT(big.Bottom - big.Top, (before.Bottom - before.Top) * 3 / 2) << big.Bottom;
+    // The plot fills the window less the margins a new window leaves.
+    EXPECT_LE(big.Right + PlotWindowMarginRight, form->width());
+    EXPECT_GT(big.Right + PlotWindowMarginRight + 60, form->width());
+    EXPECT_EQ(w.Curves[0].SymbolSize, symbol);
+    ASSERT_EQ(w.Texts.size(), texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(w.Texts[i].Size, texts[i].Size) << w.Texts[i].Text;
+    form->showNormal();
+    QApplication::processEvents();
+    const TIntRect back = PlotAreaOf(w);
+    EXPECT_EQ(back.Right, before.Right);
+    EXPECT_EQ(back.Bottom, before.Bottom);
+    EXPECT_EQ(w.Curves[0].SymbolSize, symbol);
+    EXPECT_EQ(DocumentSaved, 1);
 }
 
 TEST_F(PlotFormTest, ActivationMakesTheWindowTheCurrentPlotWindow) {

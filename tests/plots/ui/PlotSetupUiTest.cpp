@@ -187,10 +187,47 @@ TEST_F(PlotSetupUiTest, ARefusedEntryKeepsTheDialogOpenWithTheEditSelectedAndMak
     }
 }
 
+// The Y-axis label of a plot of several columns is asked before the lines are made:
+// Cancel makes no plot, records nothing and leaves the dialog as it was; OK then makes
+// the plot with the label given.
+TEST_F(PlotSetupUiTest, CancellingTheYLabelMakesNoPlotAndKeepsTheDialog) {
+    OpenTable();
+    MacroLineRecorder recorder;
+    recorder.Start();
+    for (const char* item : {"XYPlot1", "BarPlot1"}) {
+        SCOPED_TRACE(item);
+        ASSERT_TRUE(TriggerDialog<PlotSetupDlg>(item, [&](PlotSetupDlg* d) {
+            Choose(d->ListBoxY(), {"P", "Q"});
+            bool asked = false;
+            WhenModal<QInputDialog>([&asked](QInputDialog* box) {
+                asked = true;
+                box->reject();
+            });
+            QTest::mouseClick(d->OKBtn(), Qt::LeftButton);
+            EXPECT_TRUE(asked);
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_FALSE(PlotWindow(1)->HasPlot());
+            EXPECT_TRUE(recorder.lines.empty());
+            EXPECT_EQ(Form(1) && Form(1)->isVisible(), false);
+            WhenModal<QInputDialog>([](QInputDialog* box) {
+                box->setTextValue(QStringLiteral("P and Q"));
+                box->accept();
+            });
+            QTest::mouseClick(d->OKBtn(), Qt::LeftButton);
+            EXPECT_FALSE(d->isVisible());
+        }));
+        ASSERT_EQ(PlotWindow(1)->Curves.size(), 2u);
+        EXPECT_EQ(PlotWindow(1)->Texts[1].Text, "P and Q");
+        EXPECT_EQ(recorder.lines.size(), 2u);
+        PlotWindow(1)->DisposeAll();
+        recorder.lines.clear();
+    }
+}
+
 TEST_F(PlotSetupUiTest, BarPlotOffersBarStylesInPlaceOfLineAndSymbol) {
     OpenTable();
-    // Two columns: the Y label is asked for; a cancelled box keeps the first column's.
-    WhenModal<QInputDialog>([](QInputDialog* box) { box->reject(); });
+    // Two columns: the Y label is asked for, with the columns' names proposed.
+    WhenModal<QInputDialog>([](QInputDialog* box) { box->accept(); });
     ASSERT_TRUE(TriggerDialog<PlotSetupDlg>("BarPlot1", [](PlotSetupDlg* d) {
         EXPECT_FALSE(d->LineBox()->isVisible());
         EXPECT_FALSE(d->SymbolBox()->isVisible());
@@ -204,7 +241,7 @@ TEST_F(PlotSetupUiTest, BarPlotOffersBarStylesInPlaceOfLineAndSymbol) {
     ASSERT_EQ(PlotWindow(1)->Curves.size(), 2u);
     EXPECT_EQ(PlotWindow(1)->Curves[0].Symbol, 19);
     EXPECT_EQ(PlotWindow(1)->Curves[0].LineStyle, 0);
-    EXPECT_EQ(PlotWindow(1)->Texts[1].Text, "P");
+    EXPECT_EQ(PlotWindow(1)->Texts[1].Text, "P,  Q");
 }
 
 TEST_F(PlotSetupUiTest, OverlayOnTheOnlyPlotAsksNoWindowAndAddsItsLine) {

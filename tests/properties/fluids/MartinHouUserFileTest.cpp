@@ -164,6 +164,13 @@ TEST_F(MartinHouUserFileTest, RefusedLines) {
         {"critical temperature 0", [] { Lines l = PureFile(); l[44] = "0"; return l; }, 45},
         {"blend's critical temperature -300", [] { Lines l = BlendFile(7); l[44] = "-300"; return l; }, 45},
         {"critical volume 0", [] { Lines l = PureFile(); l[45] = "0"; return l; }, 46},
+        {"critical temperature 1E-300", [] { Lines l = PureFile(); l[44] = "1E-300"; return l; }, 45},
+        {"critical temperature 0.5 R", [] { Lines l = PureFile(); l[44] = "0.5"; return l; }, 45},
+        // A decimal comma would be read as the value's whole part.
+        {"molar mass 102,03", [] { Lines l = PureFile(); l[1] = "102,03"; return l; }, 2},
+        {"value 1,5", [] { Lines l = PureFile(); l[19] = "1,5"; return l; }, 20},
+        {"value 1,5 and a comment", [] { Lines l = PureFile(); l[19] = "1,5  {a}"; return l; }, 20},
+        {"blend pair 1,5 2,5", [] { Lines l = BlendFile(7); l[10] = "1,5 2,5"; return l; }, 11},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -366,6 +366,28 @@ TEST_F(AutomationServerTest, QuitKeepsAChangedDocumentInItsAutoSaveFileFirst) {
     EXPECT_EQ(editor_.Text(), "x = 9\r\n");
 }
 
+// Work that an earlier auto-save kept and nobody has recovered yet (newer than its
+// document, not written by this program) is never written over by QUIT or RUN: the
+// command fails with the reason and the program keeps running.
+TEST_F(AutomationServerTest, AnAutoSaveThatAwaitsAChoiceIsNotWrittenOver) {
+    WriteDocument(Path("work.QEL"), "x = 1\r\n");
+    std::ofstream(Path("~work.QEL"), std::ios::binary) << "the work of a session that stopped";
+    fs::last_write_time(Path("work.QEL"), fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    windows_.SetDocumentFile(Path("work.QEL"));
+    editor_.SetText("x = 3\r\n");
+    DocumentSaved = 0;
+    for (const bool quit : {true, false}) {
+        const AutomationAnswer answer = quit ? Execute("QUIT") : Request("RUN", Path("work.QEL"));
+        EXPECT_EQ(answer.outcome, AutomationOutcome::Failed);
+        EXPECT_EQ(answer.message, "The auto-save file " + Path("~work.QEL") +
+                                      " holds work that was not recovered yet and was not written over.  Open work.QEL "
+                                      "at the desktop to recover the work or let it go.");
+        EXPECT_EQ(ReadFile(Path("~work.QEL")), "the work of a session that stopped");
+        EXPECT_EQ(quits_, 0);
+        EXPECT_EQ(editor_.Text(), "x = 3\r\n");
+    }
+}
+
 // What RUN and QUIT put aside is kept whole: a changed model opened from text, with
 // a Parametric table solved in it, goes to its auto-save file in the document form,
 // which opens again with the table and its results.
@@ -379,12 +401,12 @@ TEST_F(AutomationServerTest, TheAutoSaveOfAModelOpenedFromTextKeepsItsTables) {
     for (const char* command : {"RUN", "QUIT"}) {
         windows_.SetDocumentFile(Path("hx.txt"));
         DocumentSaved = 0;
-        fs::remove(Path("~hx.QEL"));
+        fs::remove(Path("~hx.txt.QEL"));
         const AutomationAnswer answer = std::string(command) == "RUN" ? Request("RUN", Path("other.QEL")) : Execute("QUIT");
         ASSERT_EQ(answer.outcome, AutomationOutcome::Done) << command << ": " << answer.message;
         EXPECT_FALSE(fs::exists(Path("~hx.txt"))) << command;
         FreeTableForms();
-        ASSERT_TRUE(ReadDocumentFile(false, Path("~hx.QEL"))) << command;
+        ASSERT_TRUE(ReadDocumentFile(false, Path("~hx.txt.QEL"))) << command;
         const TTableForm* table = TableFormOf(ParametricTableKind);
         ASSERT_NE(table, nullptr) << command;
         ASSERT_EQ(TableRows[ParametricTableKind], 3) << command;

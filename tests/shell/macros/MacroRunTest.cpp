@@ -882,6 +882,9 @@ TEST_F(MacroRunTest, SaveLookAppendRefusesAFileTheRowsCannotFollowAndLeavesItAsI
         // More lines than the file counts: the reader would take the first of them.
         {"uncounted.txt", "1 2\r\n1 2\r\n3 4\r\n", "it holds 2 lines of values for 1 row"},
         {"semicolons.csv", "1;2;\r\n", "its values are separated by \";\" and this system's by \",\""},
+        // Numbers in a column of text would read back as text, or stop the reader.
+        {"names.txt", "1 -2\r\nS3 name\r\nA3 y\r\n'pump'\t2\t\r\n", "its column 1 holds text and the table's numbers"},
+        {"names.csv", "1,'pump',\r\n", "its column 2 holds text and the table's numbers"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -892,6 +895,15 @@ TEST_F(MacroRunTest, SaveLookAppendRefusesAFileTheRowsCannotFollowAndLeavesItAsI
                   "The Lookup table's rows cannot be added to " + Path(c.name) + ": " + c.why + ".  The file was left as it was.");
         EXPECT_EQ(ReadFile(Path(c.name)), c.before);
     }
+    // Text added to a column of numbers, likewise.
+    WriteModel("names.txt", "2 -2\r\nS3 name\r\nA3 y\r\n'a'\t1\t\r\n'b'\t2\t\r\n");
+    const std::string numbers = "1 -2\r\nA3 x\r\nA3 y\r\n1\t2\t\r\n";
+    WriteModel("numbers.txt", numbers);
+    const TMacroOutcome text = Run({"OPENLOOK " + Path("names.txt"), "SAVELOOK " + Path("numbers.txt") + " /APPEND"});
+    EXPECT_TRUE(text.stopped);
+    EXPECT_EQ(text.errorText, "The Lookup table's rows cannot be added to " + Path("numbers.txt") +
+                                  ": its column 1 holds numbers and the table's text.  The file was left as it was.");
+    EXPECT_EQ(ReadFile(Path("numbers.txt")), numbers);
     // A file that is no lookup file says why, as opening it would.
     WriteModel("words.txt", "some words\r\n");
     const TMacroOutcome outcome = SaveLook("words.txt", " /APPEND");

@@ -25,8 +25,12 @@
 #include "core/errors/MessageTable.h"
 #include "core/libraries/LibraryLoader.h"
 #include "platform/SystemOpener.h"
+#include "solver/CalculationProgress.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/TextCodec.h"
+#include "shell/CalculateCommands.h"
+#include "shell/FileCommands.h"
+#include "shell/TableCommands.h"
 #include "shell/help/TextbookCommands.h"
 #include "shell/ui/HelpBrowser.h"
 #include "shell/ui/HelpWindow.h"
@@ -34,6 +38,8 @@
 #include "shell/ui/TextbookMenu.h"
 #include "support/DesktopUiTest.h"
 #include "support/HelpPageRecorder.h"
+#include "tables/NewLookupTable.h"
+#include "tables/OpenTables.h"
 #include "windows/ui/EquationForm.h"
 #include "windows/ui/FuncInfoDlg.h"
 #include "windows/ui/ResidualForm.h"
@@ -404,6 +410,57 @@ TEST_F(HelpUiTest, FOneInTheBoxOfAModelThatDoesNotSolveOpensTheMessagesRow) {
     ASSERT_EQ(other.size(), 1u);
     EXPECT_EQ(other[0].find("not-solving"), std::string::npos) << other[0];
     EXPECT_TRUE(shown.isEmpty());
+}
+
+// A question about a subject of its own opens that subject's help on F1, whichever
+// window asked it and never the contents: the solver's question after a failure to
+// converge (asked with the progress window stepped aside), the question on closing a
+// changed document, the auto-save's question for an untitled document, and the
+// questions of the Calculate and Tables menus. The boxes are the platform's own, shown
+// by the program's code.
+TEST_F(HelpUiTest, FOneInAQuestionAboutItsOwnSubjectOpensThatSubjectsPage) {
+    platform::QtPlatform qt;
+    platform::MessageBoxes* scripted = platform::Current().messages;
+    platform::Current().messages = &qt;
+    Frame().ShowChildWindow(wkSolution);
+    auto* solution = dynamic_cast<QMdiSubWindow*>(WindowOfKind(wkSolution));
+    ASSERT_NE(solution, nullptr);
+    QWidget* inside = solution->widget() ? solution->widget() : solution;
+    Frame().activateWindow();
+    inside->setFocus();
+    QApplication::processEvents();
+    // The code lets events run before its box comes up: the box is waited for.
+    const auto helpIn = [](const std::function<void()>& action) {
+        HelpPageRecorder help;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&poll] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box) return;
+            poll.stop();
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_F1);
+            box->close();
+        });
+        poll.start();
+        action();
+        return help.pages;
+    };
+    EXPECT_EQ(helpIn([] {
+                  TProgressObserver observer;
+                  observer.ContinueAfterNotConverged(TSolveSummary{});
+              }),
+              std::vector<std::string>{"not-solving.html#msg-57"});
+    DocumentSaved = 0;
+    Frame().SetDocumentFile({});
+    EXPECT_EQ(helpIn([this] { CanClear(Frame()); }), std::vector<std::string>{"files.html#saving"});
+    EXPECT_EQ(helpIn([this] { Frame().AutoSaveTimerFired(); }), std::vector<std::string>{"files.html#autosave"});
+    DocumentSaved = 1;
+    // The questions of the Calculate and Tables menus.
+    EXPECT_EQ(helpIn([] { UpdateGuessesCommand(); }), std::vector<std::string>{"solve.html"});
+    KeepTableForm(CreateLookupTable(2, 2));
+    EXPECT_EQ(helpIn([] { DeleteLookupTableCommand(); }), std::vector<std::string>{"tables.html"});
+    FreeTableForms();
+    platform::Current().messages = scripted;
 }
 
 }  // namespace

@@ -156,6 +156,28 @@ TEST_F(OptimiserTest, OneIndependentVariableFindsTheOptimum) {
     }
 }
 
+// The units a property function gives the variable it sets are those a Solve of the
+// same model at a fixed point gives them, after a search too.
+TEST_F(OptimiserTest, VariablesSetByPropertyFunctionsKeepTheirUnits) {
+    const std::string model = "h = enthalpy(Air, T=T)\r\nc = SpecHeat(Air, T=T)\r\nv = volume(Air, T=T, P=100)\r\n";
+    // The search first, on a model no solve has given units yet.
+    choice.objective = "f";
+    choice.vary = {{"T", 250, 400, 280}};
+    Optimise(model + "f = (T - 300)^2");
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    EXPECT_NEAR(static_cast<double>(ValueOf("T")), 300, 1E-2);
+    std::vector<std::string> searched;
+    for (const char* name : {"h", "c", "v"}) searched.push_back(Var(name)->Units);
+    // The objective, set by no property function, has none.
+    EXPECT_EQ(Var("f")->Units, "");
+    Solve("T = 280\r\n" + model);
+    ASSERT_EQ(ErrorCode, 0) << MessageText;
+    std::vector<std::string> solved;
+    for (const char* name : {"h", "c", "v"}) solved.push_back(Var(name)->Units);
+    EXPECT_EQ(solved, (std::vector<std::string>{"kJ/kg", "kJ/kg-K", "m^3/kg"}));
+    EXPECT_EQ(searched, solved);
+}
+
 struct TSeveralCase {
     const char* what;
     const char* text;

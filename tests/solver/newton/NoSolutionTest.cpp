@@ -118,5 +118,55 @@ TEST_F(NoSolutionTest, BalancesThatCannotCloseAreInconsistent) {
     for (const auto& c : cases) ExpectSingularOrInconsistent(c.what, c.text);
 }
 
+// Rows that others make up, with columns in units far apart: a column whose coefficients
+// are 1E-5 of the others' changes its residual by 1E-10 of its terms, and its
+// difference quotients carry that rounding. Written with every term on the left, the
+// runaway step the rounding makes used to leave residuals that looked small beside the
+// values it blew up. Not solved, whatever the units; the same rows made consistent
+// with the right sides of a regular block solve to the root computed here.
+TEST_F(NoSolutionTest, RowsThatOthersMakeUpAreInconsistentInAnyUnitsOfTheirColumns) {
+    uint32_t seed = 12345;
+    const auto draw = [&seed](int low, int high) {
+        seed = seed * 1664525u + 1013904223u;
+        return low + static_cast<int>((seed >> 8) % static_cast<uint32_t>(high - low + 1));
+    };
+    for (const int n : {2, 3, 4})
+        for (const double weak : {1E-5, 1E-6, 1E5, 1.0})
+            for (const bool zeroForm : {true, false})
+                for (int draws = 0; draws < 3; ++draws) {
+                    // Integer coefficients; the last row a sum of multiples of the others.
+                    std::vector<std::vector<long double>> a(static_cast<std::size_t>(n),
+                                                            std::vector<long double>(static_cast<std::size_t>(n)));
+                    std::vector<long double> b(static_cast<std::size_t>(n));
+                    for (int i = 0; i + 1 < n; ++i) {
+                        for (int j = 0; j < n; ++j) a[i][j] = draw(-9, 9);
+                        a[i][i] += 20;
+                        b[i] = draw(-9, 9);
+                    }
+                    std::vector<int> multiple(static_cast<std::size_t>(n));
+                    for (int i = 0; i + 1 < n; ++i) multiple[i] = draw(1, 3);
+                    for (int j = 0; j < n; ++j) {
+                        a[n - 1][j] = 0;
+                        for (int i = 0; i + 1 < n; ++i) a[n - 1][j] += multiple[i] * a[i][j];
+                    }
+                    long double consistent = 0;
+                    for (int i = 0; i + 1 < n; ++i) consistent += multiple[i] * b[i];
+                    b[n - 1] = consistent + draw(1, 5);  // off by a whole number: no solution
+                    // Column 0 in units `weak` times the others'.
+                    std::string text;
+                    for (int i = 0; i < n; ++i) {
+                        std::string left;
+                        for (int j = 0; j < n; ++j)
+                            left += (j ? " + " : "") + std::string("(") + Digits17(static_cast<double>(a[i][j]) * (j == 0 ? weak : 1)) +
+                                    ")*x" + std::to_string(j);
+                        text += zeroForm ? left + " - (" + Digits17(static_cast<double>(b[i])) + ") = 0\r\n"
+                                         : left + " = " + Digits17(static_cast<double>(b[i])) + "\r\n";
+                    }
+                    ExpectSingularOrInconsistent("n = " + std::to_string(n) + ", weak column " + Digits17(weak) +
+                                                     (zeroForm ? ", = 0 form" : "") + ":\n" + text,
+                                                 text);
+                }
+}
+
 }  // namespace
 }  // namespace qel::test

@@ -5,6 +5,8 @@
 // relative residual.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include "support/SolvedTextTest.h"
 
@@ -49,6 +51,36 @@ TEST_F(SidesNearZeroTest, AModelWhoseSidesVanishAtTheRootSolves) {
         for (const Expected& v : c.values)
             EXPECT_NEAR(static_cast<double>(ValueOf(v.name)), v.value, v.within) << c.what << ": " << v.name;
     }
+}
+
+// From guesses of 0 an equation has no scale at the first Jacobian (both sides 0) and
+// is judged against its size at typical values; once its terms are nonzero it is judged
+// against them again. The weak acid's root, from the quadratic H^2 + Ka H - Ka C = 0,
+// in every form the equilibrium is written: either the solve reaches it or it says not.
+TEST_F(SidesNearZeroTest, AnEquationStartedFromZeroIsJudgedAgainstItsTermsOnceItHasThem) {
+    const std::string folder = MakeTempFolder();
+    std::ofstream(folder + "/zero.var", std::ios::binary)
+        << "H\t0\t-infinity\tinfinity\tA3\t1\t\r\nA\t0\t-infinity\tinfinity\tA3\t1\t\r\n"
+           "HA\t0\t-infinity\tinfinity\tA3\t1\t\r\n";
+    const char* forms[] = {"Ka*HA = H*A", "Ka = H*A/HA", "H*A - Ka*HA = 0", "HA = H*A/Ka", "Ka*HA/(H*A) = 1"};
+    int reached = 0;
+    for (const double ka : {1.8E-6, 1.8E-5, 1E-3, 1E-9})
+        for (const double c : {1E-5, 0.1, 1.0})
+            for (const char* form : forms) {
+                char constants[96];
+                std::snprintf(constants, sizeof constants, "Ka = %.17g\r\nC = %.17g\r\n", ka, c);
+                const std::string what = std::string(form) + ", " + constants;
+                const TDispatchSummary s = Solve("$INCLUDE " + folder + "/zero.var\r\n" + constants + form +
+                                                 "\r\nHA + A = C\r\nH = A\r\n");
+                if (!s.Solved) continue;
+                ++reached;
+                // Solved to the relative residual 1E-6: H and HA within a few parts in 1E6.
+                const double h = 2 * ka * c / (ka + std::sqrt(ka * ka + 4 * ka * c));
+                EXPECT_NEAR(static_cast<double>(ValueOf("H")) / h, 1, 3E-6) << what;
+                EXPECT_NEAR(static_cast<double>(ValueOf("HA")) / (c - h), 1, 3E-6) << what;
+            }
+    // The form as chemists write it reaches the root from 0 at every strength.
+    EXPECT_GE(reached, 12);
 }
 
 }  // namespace

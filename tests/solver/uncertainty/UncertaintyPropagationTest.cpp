@@ -72,6 +72,16 @@ TEST_F(UncertaintyPropagationTest, LinearModelGivesItsCoefficientsAndTheRootSumS
     EXPECT_EQ(Var("x2")->MeasuredOrder, 2);
 }
 
+// The units a property function gives the variable it sets are kept after the
+// propagation, as a Solve gives them.
+TEST_F(UncertaintyPropagationTest, VariablesSetByPropertyFunctionsKeepTheirUnits) {
+    Propagate("T = 280\r\nh = enthalpy(Air, T=T)\r\nv = volume(Air, T=T, P=100)\r\n", "h", {{"T", 1}});
+    ASSERT_TRUE(summary_.Converged()) << MessageText;
+    EXPECT_EQ(Var("h")->Units, "kJ/kg");
+    EXPECT_EQ(Var("v")->Units, "m^3/kg");
+    EXPECT_NEAR(static_cast<double>(Var("h")->Uncertainty), 1.0396, 1E-3);
+}
+
 TEST_F(UncertaintyPropagationTest, RelativeUncertaintyCountsTimesTheValue) {
     // 1 % of x = 50 is 0.5; dY/dx = 2 x = 100, so U = 50.
     Propagate("x = 50\r\nY = x^2", "Y", {{"x", 0.01L}}, true);

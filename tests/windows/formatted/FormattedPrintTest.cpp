@@ -1,5 +1,6 @@
 // Printing the formatted view into a print job: offsets scaled to the printer, lines
 // wider than the page continued below, broken only before an operator.
+#include <algorithm>
 #include "FormattedFixture.h"
 #include "core/model/ModelStore.h"
 #include "core/settings/Settings.h"
@@ -121,6 +122,38 @@ TEST_F(FormattedPrintTest, DuplicateBlocksPrintAsWritten) {
         EXPECT_NE(std::search(texts.begin(), texts.end(), c.shown.begin(), c.shown.end()), texts.end())
             << c.model << ::testing::PrintToString(texts);
         EXPECT_EQ(std::count(texts.begin(), texts.end(), "for "), 1) << c.model << ::testing::PrintToString(texts);
+    }
+}
+
+// An equation the end of a page pushes onto the next takes its units with it: every
+// equation's units are printed on its page, beside it, and nothing is left at the
+// foot of the page before.
+TEST_F(FormattedPrintTest, AnEquationPushedToTheNextPageTakesItsUnits) {
+    std::string text;
+    std::vector<std::string> names;
+    for (int i = 1; i <= 240; ++i) {
+        const std::string name = (i % 4 ? "x" : "z") + std::to_string(i);
+        names.push_back(name);
+        text += name + (i % 4 ? " = " + std::to_string(i) + "*2.5" : " = x" + std::to_string(i - 1) + "/(3 + " +
+                                                                          std::to_string(i) + ")");
+        text += " \"[m]\"\r\n";
+    }
+    Compile(text);
+    ASSERT_TRUE(job_.BeginPrintJob(device_, "long", 1));
+    PrintFormattedEquations(job_);
+    ASSERT_GE(device_.page, 4) << "the equations fill pages";
+    std::vector<const PrintedText*> units;
+    for (const PrintedText& t : device_.texts)
+        if (t.Text == "[") units.push_back(&t);
+    EXPECT_EQ(units.size(), names.size());
+    for (const std::string& name : names) {
+        const PrintedText* shown = Printed(name);
+        ASSERT_NE(shown, nullptr) << name;
+        const auto beside = std::find_if(units.begin(), units.end(), [&](const PrintedText* u) {
+            return u->Page == shown->Page && u->X > shown->X && std::abs(u->Y - shown->Y) < 2 * job_.PrintLineHeight;
+        });
+        EXPECT_NE(beside, units.end()) << name << " on page " << shown->Page << " at " << shown->Y;
+        if (beside != units.end()) units.erase(beside);
     }
 }
 

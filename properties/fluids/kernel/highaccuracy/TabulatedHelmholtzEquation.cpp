@@ -11,8 +11,18 @@ namespace {
 
 constexpr Real kNoAncillary = -999;
 
-// Whole delta exponents by repeated multiplication, R152a's real ones by powers.
-Real DeltaPow(Real delta, Real d) { return d == std::floor(d) ? IntPow(delta, static_cast<int>(d)) : RealPow(delta, d); }
+// Whole delta exponents by repeated multiplication, R152a's real ones by powers. The
+// exponent is told whole through a double (exact for these), whose conversion to int
+// needs none of the x87 rounding-mode switches that floor and a long double's
+// conversion cost, which made this test most of the time of a Helmholtz sum.
+Real DeltaPow(Real delta, Real d) {
+    const double shortD = static_cast<double>(d);
+    if (std::fabs(shortD) < 1e9) {
+        const int whole = static_cast<int>(shortD);
+        if (static_cast<Real>(whole) == d) return IntPow(delta, whole);
+    }
+    return RealPow(delta, d);
+}
 // d delta^(d - 1); 0 for d = 0, also at delta = 0.
 Real DeltaPowSlope(Real delta, Real d) { return d == 0 ? 0 : d * DeltaPow(delta, d - 1); }
 Real TauPowSlope(Real tau, Real t) { return t == 0 ? 0 : t * RealPow(tau, t - 1); }

@@ -13,8 +13,6 @@ namespace qel::martinhou {
 
 namespace {
 
-constexpr Real NoValue = std::numeric_limits<Real>::quiet_NaN();
-
 // The isotherm at T falls all the way from its root at PMax to its root at Pc.
 bool FallsSteadily(TMartinHouContext& k, Real T, Real Pc, Real PMax) {
     const Real top = MartinHouLargestRootVolume(k, T, PMax);

@@ -2,11 +2,15 @@
 // state of its own: every routine reads the fluid from the context and reports a
 // failure only through its status, which the caller maps onto its own messages.
 #pragma once
+#include <limits>
 #include <cstdint>
 
 namespace qel::martinhou {
 
 using Real = long double;
+
+// What a search answers when it finds no state.
+inline constexpr Real NoValue = std::numeric_limits<Real>::quiet_NaN();
 
 // Outcome of a kernel routine; Ok = 0, every failure > 0.
 enum TMartinHouStatus : int32_t {

@@ -7,12 +7,6 @@
 
 namespace qel::martinhou {
 
-namespace {
-
-constexpr Real NoValue = std::numeric_limits<Real>::quiet_NaN();
-
-}  // namespace
-
 Real MartinHouLiquidSearchTop(const TMartinHouContext& k) {
     return k.AboveCritical.Set() ? k.AboveCritical.PMax * (1 + 1e-9L) : 10 * k.c(mhPc);
 }

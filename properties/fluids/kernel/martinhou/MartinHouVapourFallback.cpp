@@ -9,8 +9,6 @@ namespace qel::martinhou {
 
 namespace {
 
-constexpr Real NoValue = std::numeric_limits<Real>::quiet_NaN();
-
 // The equation's state at (T, v), when it is a vapour or supercritical state at or
 // below Pc: above Tc, or below the dew pressure of T.
 bool VapourAt(TMartinHouContext& k, bool blend, Real T, Real v, TMartinHouStateValues& st) {

@@ -1,0 +1,33 @@
+// The auto-save file of a document and the work it keeps: written by the timer (and
+// by RUN and QUIT for a changed document), offered when its document is opened again
+// after the program stopped, and never written over until the user has chosen.
+#pragma once
+#include <string>
+#include "shell/FileCommands.h"
+
+namespace qel {
+
+// The auto-save file of a document (AutoSaveFileName) as it lies beside the
+// document's real file.
+std::string AutoSaveOf(const std::string& document);
+
+// Whether the auto-save file of a document holds work nobody has chosen about yet:
+// it is newer than the document and this program did not write it (the program
+// stopped before the work was saved).
+bool AutoSaveAwaitsChoice(FileCommandWindows& windows, const std::string& document);
+
+// The open document written whole to its auto-save file (path, the auto-save name of
+// the document); it becomes the one this program wrote. An auto-save that awaits a
+// choice is never written over: false, and nothing is written or said (it is said
+// when the document is opened again).
+bool WriteAutoSaveFile(FileCommandWindows& windows, const std::string& path);
+
+// What to open of a document whose auto-save may await a choice: the document as
+// saved (LetGo: the auto-save that awaited a choice is let go), the auto-saved work,
+// or neither.
+enum class TAutoSaveChoice { Saved, LetGo, AutoSaved, Neither };
+// Asks which, when the auto-save awaits a choice; a run nobody watches opens the
+// document and leaves the auto-save alone, with a message.
+TAutoSaveChoice ChooseAutoSave(FileCommandWindows& windows, const std::string& document, const std::string& autoSave);
+
+}  // namespace qel

@@ -1,0 +1,112 @@
+#include "shell/automation/RunSolutionFile.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include "core/base/WholeFiles.h"
+#include "core/errors/ErrorState.h"
+#include "core/errors/MessageIds.h"
+#include "core/model/ModelStore.h"
+#include "core/text/DisplayNames.h"
+#include "core/text/StringPool.h"
+#include "platform/FileNames.h"
+#include "shell/automation/AutomationCommands.h"
+
+namespace qel {
+
+namespace {
+
+// A file larger than this was never a solution RUN wrote: it is not read to tell.
+constexpr std::uintmax_t LargestSolutionFile = 16u << 20;
+// Names tried after the first: name_solution.TXT, then 2 to this.
+constexpr int LastSolutionNumber = 9;
+
+// One line of FullResultsText, without its line end.
+bool IsResultLine(const std::string& line) {
+    const std::size_t equals = line.find('=');
+    if (equals == 0 || equals == std::string::npos) return false;
+    const std::string name = line.substr(0, equals);
+    if (name.back() == ' ' || name.find_first_of("{}\"'") != std::string::npos) return false;
+    std::string value = line.substr(equals + 1);
+    // Units: a blank and the units in brackets at the end.
+    if (const std::size_t units = value.rfind(" ["); units != std::string::npos && value.back() == ']')
+        value.resize(units);
+    if (name.back() == '$') return true;
+    if (value.empty() || value.front() == ' ') return false;
+    char* end = nullptr;
+    std::strtold(value.c_str(), &end);
+    return end && *end == '\0';
+}
+
+// Why the file in the place of path is the user's, in words; empty when RUN may
+// write there (nothing is there, or a solution RUN wrote).
+std::string UsersFileThere(const std::string& path) {
+    const std::vector<std::string> variants = platform::CaseVariants(path);
+    if (!platform::PathExists(path)) return variants.empty() ? std::string() : variants.front();
+    std::vector<uint8_t> bytes;
+    if (ReadFileWithLimit(path, bytes, LargestSolutionFile) == TFileRead::Read && IsRunSolutionText(bytes)) return {};
+    return path;
+}
+
+}  // namespace
+
+std::string FullResultsText() {
+    std::string text;
+    const TModuleRecord* m = MainModule;
+    if (!m) return text;
+    const int32_t count = std::min<int32_t>(m->NumUsed, static_cast<int32_t>(m->UsedList.size()) - 1);
+    for (int32_t i = 1; i <= count; ++i) {
+        const int16_t index = m->UsedList[static_cast<std::size_t>(i)];
+        if (index < 1 || static_cast<std::size_t>(index) >= m->Variables.size()) continue;
+        const TVariableRecord* v = m->Variables[static_cast<std::size_t>(index)];
+        if (!v || std::abs(v->Listed) % 10 == 0) continue;
+        std::string name;
+        FormatModuleVariableName(v->Name, name);
+        std::string value;
+        if (v->IsString) {
+            value = GetPooledString(static_cast<int32_t>(std::lround(static_cast<double>(v->Value))));
+        } else {
+            char buffer[64];
+            std::snprintf(buffer, sizeof buffer, "%.17Lg", static_cast<long double>(v->Value));
+            value = buffer;
+        }
+        text += name + "=" + value;
+        if (!v->Units.empty() && !v->IsString) text += " [" + v->Units + "]";
+        text += "\r\n";
+    }
+    return text;
+}
+
+bool IsRunSolutionText(const std::vector<uint8_t>& bytes) {
+    const std::string text(bytes.begin(), bytes.end());
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find("\r\n", at);
+        if (end == std::string::npos || !IsResultLine(text.substr(at, end - at))) return false;
+        at = end + 2;
+    }
+    return true;
+}
+
+std::string ChooseSolutionFile(const std::string& document, std::string& note) {
+    note.clear();
+    const std::string first = platform::WriteFileName(SolutionTextFile(document));
+    const std::string taken = UsersFileThere(first);
+    if (taken.empty()) return first;
+    const std::string stem = first.substr(0, first.size() - 4);
+    for (int n = 1; n <= LastSolutionNumber; ++n) {
+        const std::string candidate = stem + "_solution" + (n == 1 ? std::string() : std::to_string(n)) + ".TXT";
+        if (!UsersFileThere(candidate).empty()) continue;
+        SetMessageParam(1, candidate);
+        SetMessageParam(2, taken);
+        SetMessageParam(3, taken == first ? "is not a solution RUN wrote (it may be the model's own text)"
+                                          : "has the letters of " + first + " in another case");
+        note = LoadMessageText(MsgSolutionFileElsewhere);
+        return candidate;
+    }
+    SetMessageParam(1, first);
+    note = LoadMessageText(ErrSolutionFileTaken);
+    return {};
+}
+
+}  // namespace qel

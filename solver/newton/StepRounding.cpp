@@ -1,0 +1,76 @@
+#include "solver/newton/StepRounding.h"
+
+#include <algorithm>
+#include <cmath>
+#include "core/model/VariableTable.h"
+#include "solver/newton/CancelledPivots.h"
+#include "solver/newton/StructuralAnalysis.h"
+#include "solver/newton/VariableSizes.h"
+
+namespace qel {
+
+namespace {
+
+// The error is a sum of roundings of either sign: signs drawn by row (a fixed hash),
+// so that the sum does not cancel along whatever pattern a block's rows have.
+Extended SignOfRow(int32_t row) {
+    uint32_t h = static_cast<uint32_t>(row) * 2654435761u;
+    h ^= h >> 15;
+    return (h & 1u) != 0 ? 1 : -1;
+}
+
+}  // namespace
+
+int32_t StepRuledByRounding(const TModuleRecord* m, const std::vector<Extended>& x,
+                            const std::function<bool(std::vector<Extended>&)>& solveAgain) {
+    const int32_t first = m->BlockFirst, last = m->BlockLast;
+    const std::vector<TIncidenceEntry>& E = IncidenceEntries(m);
+    // Each row's rounding: the sizes of its quotients' roundings times the step.
+    std::vector<Extended> rounding(x.size(), 0);
+    bool any = false;
+    for (int32_t row = first; row <= last; ++row) {
+        Extended sum = 0;
+        for (int32_t h = m->RowHeads[static_cast<std::size_t>(row)]; h; h = E[static_cast<std::size_t>(h)].NextInRow) {
+            const TIncidenceEntry& entry = E[static_cast<std::size_t>(h)];
+            if (entry.VarIndex < 1 || entry.Rounding <= NothingHeld || entry.Column < first || entry.Column > last)
+                continue;
+            sum += std::ldexp(std::fabs(x[static_cast<std::size_t>(entry.Column - first)]), entry.Rounding);
+        }
+        any = any || sum > 0;
+        rounding[static_cast<std::size_t>(row - first)] = sum;
+    }
+    if (!any) return 0;
+    // The step and its error measured against the variables' sizes.
+    std::vector<Extended> sizes(x.size(), 1);
+    Extended largestStep = 0;
+    for (int32_t c = first; c <= last; ++c) {
+        const std::size_t k = static_cast<std::size_t>(c - first);
+        const TVariableRecord* v = VariableAt(m, ColumnVariable(m, c));
+        const Extended size = v ? TypicalSize(*v) : 1;
+        sizes[k] = size > 0 ? size : 1;
+        largestStep = std::max(largestStep, std::fabs(x[k]) / sizes[k]);
+    }
+    // The roundings' signs are unknown: two patterns, drawn by row and its opposite on
+    // alternate rows, so that rows that are multiples of each other (the case looked
+    // for) cannot cancel the error in both.
+    int32_t ruled = 0;
+    Extended worst = largestStep;
+    for (const bool alternate : {false, true}) {
+        std::vector<Extended> error(rounding.size());
+        for (std::size_t k = 0; k < rounding.size(); ++k) {
+            const int32_t row = first + static_cast<int32_t>(k);
+            error[k] = SignOfRow(row) * ((alternate && (row & 1) != 0) ? -rounding[k] : rounding[k]);
+        }
+        if (!solveAgain(error)) return 0;
+        for (int32_t c = first; c <= last; ++c) {
+            const std::size_t k = static_cast<std::size_t>(c - first);
+            if (const Extended e = std::fabs(error[k]) / sizes[k]; !(e <= worst)) {
+                worst = e;
+                ruled = c;
+            }
+        }
+    }
+    return ruled;
+}
+
+}  // namespace qel

@@ -1,0 +1,22 @@
+// Whether a Newton step is made of the rounding of its Jacobian. Each difference
+// quotient is good only to its rounding (the entry's Rounding); the step's error from
+// those roundings is about J^-1 (N |x|), N their sizes. Where that is as large as the
+// step itself, the step says nothing: the block is singular to the accuracy its
+// derivatives have, however its factorisation's pivots came out (a row that others
+// make up but for the rounding of a weakly seen column, in any units).
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+#include "core/base/Types.h"
+#include "core/model/ModelRecords.h"
+
+namespace qel {
+
+// x: the step by column from the block's first; solveAgain solves with the same
+// factors (rhs by row in, by column out; false when stopped). The column (a block
+// position) whose change the rounding rules most, or 0 when none does.
+int32_t StepRuledByRounding(const TModuleRecord* m, const std::vector<Extended>& x,
+                            const std::function<bool(std::vector<Extended>&)>& solveAgain);
+
+}  // namespace qel
