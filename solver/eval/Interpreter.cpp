@@ -303,6 +303,23 @@ bool RealPower(TEvaluationFrame& f, Extended l, Extended r, Extended& result) {
     return true;
 }
 
+// The sizes of a value that no sum formed.
+[[gnu::always_inline]] inline TTermSizes OwnSizes(Extended x) {
+    const int32_t own = SizeExponent(x);
+    return {own, own};
+}
+
+// The sizes of the value a step left: a property, table or routine call's result,
+// computed in double precision (or by a routine that may call one), weighs as its
+// rounding does.
+TTermSizes ResultSizes(TTokenCode t, Extended x) {
+    const int32_t own = SizeExponent(x);
+    const bool doublePrecision = IsPropertyFunctionCode(t) || t == tkExternalFunction ||
+                                 t == tkExternalProcedureOutput || t == tkUserFunction || t == tkModuleCall ||
+                                 t == OpcodeInterpolate;
+    return {doublePrecision ? own + DoublePrecisionBits : own, own};
+}
+
 // "+", "-", "=", "*" or "/" of the value at and the one above it, in real mode; the
 // result and its size go to at. In line wherever it is used: the plain code below
 // calls it with the operator known. A sum is as large as its largest term; a product
@@ -310,7 +327,7 @@ bool RealPower(TEvaluationFrame& f, Extended l, Extended r, Extended& result) {
 // at least as large as itself.
 // Without Sizes the arithmetic alone, and "=" leaves the equation's scale as it is.
 template <bool Sizes>
-[[gnu::always_inline]] inline void RealArithmetic(TEvaluationFrame& f, TTokenCode t, Extended* at, int32_t* size) {
+[[gnu::always_inline]] inline void RealArithmetic(TEvaluationFrame& f, TTokenCode t, Extended* at, TTermSizes* size) {
     const Extended l = at[0], r = at[1];
     if constexpr (!Sizes) {
         switch (t) {
@@ -322,27 +339,30 @@ template <bool Sizes>
     }
     switch (t) {
     case tkPlus:
-        size[0] = std::max(size[0], size[1]);
+        size[0] = {std::max(size[0].Terms, size[1].Terms), std::max(size[0].Top, size[1].Top)};
         f.HasSum = true;
         at[0] = l + r;
         return;
     case tkMinus:
-        size[0] = std::max(size[0], size[1]);
+        size[0] = {std::max(size[0].Terms, size[1].Terms), std::max(size[0].Top, size[1].Top)};
         f.HasSum = true;
         at[0] = l - r;
         return;
     case tkEquals:
-        f.Equation->ResidualScale = ResidualScaleFor(l, r, std::max(size[0], size[1]), f.HasSum);
+        f.Equation->ResidualScale = ResidualScaleFor(l, r, std::max(size[0].Terms, size[1].Terms),
+                                                     std::max(size[0].Top, size[1].Top), f.HasSum);
         at[0] = l - r;
         return;
-    case tkTimes:
+    case tkTimes: {
         at[0] = l * r;
-        size[0] = std::max({size[0] + SizeExponent(r), SizeExponent(l) + size[1], SizeExponent(at[0])});
+        const int32_t own = SizeExponent(at[0]);
+        size[0] = {std::max({size[0].Terms + SizeExponent(r), SizeExponent(l) + size[1].Terms, own}), own};
         return;
+    }
     default: {
         at[0] = l / r;  // a zero divisor raises the fault flag
-        const int32_t divisor = SizeExponent(r);
-        size[0] = std::max({size[0] - divisor, SizeExponent(l) + size[1] - 2 * divisor, SizeExponent(at[0])});
+        const int32_t divisor = SizeExponent(r), own = SizeExponent(at[0]);
+        size[0] = {std::max({size[0].Terms - divisor, SizeExponent(l) + size[1].Terms - 2 * divisor, own}), own};
         return;
     }
     }
@@ -380,8 +400,8 @@ void ComplexAdditive(TEvaluationFrame& f, TTokenCode t) {
     if (t == tkEquals && f.TracksSizes) {
         TEquationRecord& e = *f.Equation;
         // Complex sides are judged as the sides they are: a zero side absolutely.
-        if (e.PartKind == 1) e.ResidualScale = ResidualScaleFor(li, ri, SizeExponent(ri), false);
-        else e.ResidualScale = ResidualScaleFor(l, r, SizeExponent(r), false);
+        if (e.PartKind == 1) e.ResidualScale = ResidualScaleFor(li, ri, SizeExponent(ri), SizeExponent(ri), false);
+        else e.ResidualScale = ResidualScaleFor(l, r, SizeExponent(r), SizeExponent(r), false);
     }
     const bool add = t == tkPlus;
     f.Values[top - 1] = add ? l + r : l - r;
@@ -647,7 +667,7 @@ TPlainEnd RunPlainCode(TEvaluationFrame& f, TFloatingPointFaultScope* faults, st
     const Extended* constant = e.Constants.data() + firstConstant;
     const TModuleRecord* m = CurrentModule;
     Extended* const values = f.Values.data();
-    int32_t* const sizes = f.Sizes.data();
+    TTermSizes* const sizes = f.Sizes.data();
     Extended* top = values + f.Count;  // the stack's top, its count the distance from values
     const auto settle = [&] { f.Count = static_cast<int32_t>(top - values); };
     for (const TTokenCode* p = code + begin; p < end;) {
@@ -655,7 +675,7 @@ TPlainEnd RunPlainCode(TEvaluationFrame& f, TFloatingPointFaultScope* faults, st
         // The operands, most of the code, before the operators' table.
         if (t == tkConstant) {
             *++top = *constant++;
-            if constexpr (Sizes) sizes[top - values] = SizeExponent(*top);
+            if constexpr (Sizes) sizes[top - values] = OwnSizes(*top);
             continue;
         }
         if (t == tkVariable) {
@@ -666,7 +686,7 @@ TPlainEnd RunPlainCode(TEvaluationFrame& f, TFloatingPointFaultScope* faults, st
                 return TPlainEnd::Done;
             }
             *++top = v->Value;
-            if constexpr (Sizes) sizes[top - values] = SizeExponent(*top);
+            if constexpr (Sizes) sizes[top - values] = OwnSizes(*top);
             continue;
         }
         switch (t) {
@@ -702,7 +722,7 @@ TPlainEnd RunPlainCode(TEvaluationFrame& f, TFloatingPointFaultScope* faults, st
             settle();
             if (!RealPower(f, top[-1], top[0], result)) return TPlainEnd::Stopped;
             *--top = result;
-            if constexpr (Sizes) sizes[top - values] = SizeExponent(result);
+            if constexpr (Sizes) sizes[top - values] = OwnSizes(result);
             break;
         }
         default:
@@ -711,7 +731,7 @@ TPlainEnd RunPlainCode(TEvaluationFrame& f, TFloatingPointFaultScope* faults, st
             RunHandler(OpcodeHandlers, f, t);
             top = values + f.Count;
             if (f.Stopped) return TPlainEnd::Stopped;
-            if constexpr (Sizes) sizes[top - values] = SizeExponent(*top);
+            if constexpr (Sizes) sizes[top - values] = ResultSizes(t, *top);
             break;
         }
         if (ErrorCode >= 1) break;
@@ -749,14 +769,12 @@ Extended PowerOfTwo(int32_t e) {
 
 bool ResidualScalesKept = false;
 
-Extended ResidualScaleFor(Extended l, Extended r, int32_t termSize, bool hasSum) {
-    const Extended terms = PowerOfTwo(termSize);
+Extended ResidualScaleFor(Extended l, Extended r, int32_t termSize, int32_t topSize, bool hasSum) {
     if (!hasSum) return l != 0 && r != 0 ? r : 0;
-    if (l != 0 && r != 0) {
-        const Extended floor = SmallSideFraction * terms;
-        return std::fabs(r) > floor ? r : floor;
-    }
-    return terms;
+    const Extended floor = SmallSideFraction * PowerOfTwo(termSize);
+    if (l != 0 && r != 0) return std::fabs(r) > floor ? r : floor;
+    const Extended top = PowerOfTwo(topSize);
+    return top > floor ? top : floor;
 }
 
 bool TEvaluationFrame::Push(Extended value) {
@@ -846,7 +864,7 @@ bool RunSteps(TEvaluationFrame& f, int32_t p, std::size_t end, TFloatingPointFau
         // markers leave the size of its terms; any other step leaves a value of its own size.
         if (f.TracksSizes && f.Count >= 1 &&
             (f.ComplexFlag || ((t < tkEnd || t > tkDivide) && !IsExpansionMarker(t))))
-            f.Sizes[static_cast<std::size_t>(f.Count)] = SizeExponent(f.Values[static_cast<std::size_t>(f.Count)]);
+            f.Sizes[static_cast<std::size_t>(f.Count)] = ResultSizes(t, f.Values[static_cast<std::size_t>(f.Count)]);
         // Nothing traps: a fault raised by this step ends the evaluation as a trap would.
         // A step that only pushes a stored value raises no flag, so the flags it leaves
         // are those already found clear after the step before.

@@ -33,11 +33,14 @@ inline constexpr Extended SmallestResidualScale = 1E-30L;
 // The right side of an equation below this fraction of the size of its terms is
 // small against the rounding of those terms: its residual is measured against that
 // fraction of the terms instead of against the side. Under the default tolerance of
-// 1E-6 a residual then passes at 1E-16 of its terms, the rounding of values given to
-// double precision, and no further: a larger fraction passes a residual that misses
-// its side by far where the terms were blown up (a quotient by a difference of nearly
-// equal terms, values that ran away from a singular block).
-inline constexpr Extended SmallSideFraction = 1E-10L;
+// 1E-6 a residual then passes at about 2^-60 of its terms, some sixteen roundings of
+// the extended arithmetic, and no further: a larger fraction passes a residual that
+// misses its side by far where the terms were blown up (a quotient by a difference
+// of nearly equal terms) and the side is not small at all.
+inline constexpr Extended SmallSideFraction = 0x1p-40L;
+// A property or external routine's result is computed in double precision: as a
+// term it weighs as much as its rounding, 2^-53 of it, would in extended arithmetic.
+inline constexpr int32_t DoublePrecisionBits = 11;
 
 // The binary exponent of x's magnitude (|x| in [2^e, 2^(e+1))); zero gives -16383.
 // The sizes of the terms travel as such exponents, added and compared as integers:
@@ -52,12 +55,15 @@ inline int32_t SizeExponent(Extended x) {
 
 // The divisor of the relative residual of l = r, before the solver's floor (below):
 // r when both sides are non-zero, but, when the equation adds or subtracts anything,
-// never below SmallSideFraction of the terms; when a side is 0, the terms themselves
-// if the equation adds or subtracts anything, else 0 (judged absolutely). termSize is the size exponent of the terms: the largest
-// of the terms added or subtracted to form each side, carried through products and
-// quotients (a sum inside a product counts at the size it has in the product), so
-// that how a side is written does not decide its scale.
-Extended ResidualScaleFor(Extended l, Extended r, int32_t termSize, bool hasSum);
+// never below SmallSideFraction of the terms; when a side is 0 and the equation adds
+// or subtracts anything, the largest of the terms the sides sum at their top (as a
+// user reads the equation: a quotient counts at its value), again never below that
+// fraction of the terms; else 0 (judged absolutely). termSize is the size exponent of
+// the terms: the largest of the terms added or subtracted to form each side, carried
+// through products and quotients (a sum inside a product counts at the size it has in
+// the product), so that how a side is written does not decide its scale; topSize that
+// of the largest term the sides sum at their top.
+Extended ResidualScaleFor(Extended l, Extended r, int32_t termSize, int32_t topSize, bool hasSum);
 
 // The scale a residual is divided by: the equation's own scale; where it has none (0),
 // the solver's floor (the residual's size at its variables' typical sizes); and 1 when
@@ -88,6 +94,14 @@ private:
 
 // The state of one activation of EvaluateEquation. Handlers of the function families
 // take their arguments from the stacks and leave their result in place.
+// The size exponents a value on the stack carries: Terms, the largest of the terms
+// that formed it (its own size unless a sum went into it); Top, the largest of the
+// terms it sums at its top (its own size unless it is a sum).
+struct TTermSizes {
+    int32_t Terms = 0;
+    int32_t Top = 0;
+};
+
 struct TEvaluationFrame {
     TEquationRecord* Equation = nullptr;
     int32_t Routine = 0;        // 0 main program or module; n statement of routine n
@@ -109,10 +123,9 @@ struct TEvaluationFrame {
     // A routine's assignment: its target (the first value on the stack) counts as 0,
     // so that the result is exactly minus the right-hand side.
     bool AssignmentTarget = false;
-    // Sizes[i]: the size exponent of the terms that formed Values[i] (its own size
-    // unless a sum went into it); kept for real arithmetic, where the sides of "="
-    // take their scale from it.
-    std::array<int32_t, ValueStackLimit + 1> Sizes{};
+    // Sizes[i]: the sizes of the terms of Values[i], kept for real arithmetic, where
+    // the sides of "=" take their scale from them.
+    std::array<TTermSizes, ValueStackLimit + 1> Sizes{};
     // A "+" or "-" has run: the equation compares sums of terms.
     bool HasSum = false;
     // The sizes are tracked and "=" sets the equation's residual scale; off where

@@ -321,7 +321,10 @@ bool SearchRoot(TEquationRecord* e, int32_t index, TVariableRecord* v, Extended 
         }
         if (ErrorCode > 0) return false;
         JudgeAtTypicalSize(e, v, x0, r0, x1, r1);
-        if (SecantConverged(control.Limits, i, ChangeAgainstOwnSize(x0, x1), k, e->Residual)) return true;
+        const Extended next = r1 == r0 ? Extended{0} : r1 * (x1 - x0) / (r1 - r0);
+        if (SecantConverged(control.Limits, i, ChangeAgainstOwnSize(x0, x1), k, e->Residual,
+                            ChangeAgainstOwnSize(x1, x1 - next)))
+            return true;
         if (i > control.Limits.MaxIterations || observer.AbortRequested()) return false;
     }
 }

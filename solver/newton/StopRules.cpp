@@ -7,6 +7,9 @@ namespace {
 // A Newton step up to this relative size leaves a root accurate well within the
 // residual criterion (the error after a step goes with the step's square).
 constexpr Extended kSmallNewtonStep = 1E-4L;
+// A secant's next step is its error: up to this part of the value it leaves the root
+// as accurate as the residual criterion does a well-scaled equation's.
+constexpr Extended kSettledSecantStep = 1E-6L;
 }  // namespace
 
 bool BlockNewtonConverged(const TStopCriteria& stop, Extended maxResidual, Extended maxOwnChange,
@@ -22,9 +25,9 @@ bool BlockNewtonConverged(const TStopCriteria& stop, Extended maxResidual, Exten
 }
 
 bool SecantConverged(const TStopCriteria& stop, int32_t step, Extended relativeChange, int32_t halvings,
-                     Extended residual) {
+                     Extended residual, Extended nextChange) {
     return step > 1 && ((std::fabs(relativeChange) < stop.MaxVarChange && halvings < 3) ||
-                        std::fabs(residual) < stop.MaxRelResidual);
+                        (std::fabs(residual) < stop.MaxRelResidual && nextChange <= kSettledSecantStep));
 }
 
 bool ResidualWithinTolerance(const TStopCriteria& stop, Extended residual) {

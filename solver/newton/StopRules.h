@@ -4,7 +4,8 @@
 // - a block of Newton steps stops on a small residual, or on a small change once
 //   three iterations have passed: the first steps from a poor guess can be short
 //   while the residual is still large;
-// - the single-unknown secant stops on a small residual, or on a small change
+// - the single-unknown secant stops on a small residual where its next step is small
+//   too, or on a small change
 //   made without more than one halving (from the second step on): a step that had
 //   to be halved again and again is short because it was cut, not because x settled;
 // - after the whole solve every equation's residual is checked again against the
@@ -37,9 +38,13 @@ bool BlockNewtonConverged(const TStopCriteria& stop, Extended maxResidual, Exten
                           const TNewtonStepOutcome& step, int32_t iteration);
 
 // The secant iteration for one unknown has converged after step `step` (1-based)
-// whose last point was reached after `halvings` tries (1: not halved).
+// whose last point was reached after `halvings` tries (1: not halved). As for a
+// block, a small residual counts only when the step that would follow (nextChange,
+// against the value's own size) is small: an equation whose terms are far larger
+// than what it says of its unknown (a difference of nearly equal terms) passes the
+// residual criterion far from its root.
 bool SecantConverged(const TStopCriteria& stop, int32_t step, Extended relativeChange, int32_t halvings,
-                     Extended residual);
+                     Extended residual, Extended nextChange);
 
 // A solved equation's residual passes the check after the solve.
 bool ResidualWithinTolerance(const TStopCriteria& stop, Extended residual);

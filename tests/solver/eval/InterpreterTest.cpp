@@ -177,16 +177,18 @@ TEST_F(InterpreterTest, EqualsScalesTheResidualByTheRightSide) {
     }
 }
 
-// A side small against the terms added or subtracted in the equation (below a
-// millionth of their size, the power of 2 at or below the largest) is rounding-sized:
-// the residual is measured against that millionth of the terms, not against the side.
-// Without sums nothing changes.
+// A side small against the terms added or subtracted in the equation (below 2^-40 of
+// their size, the power of 2 at or below the largest) is rounding-sized: the residual
+// is measured against that part of the terms, not against the side. Without sums
+// nothing changes. With a side of 0, the terms the sides sum at their top set the
+// scale: a quotient counts at its value, not at the terms a difference in it blew up.
 TEST_F(InterpreterTest, ASideSmallAgainstTheTermsIsMeasuredAgainstThem) {
     struct Case { const char* what; const char* code; Extended y, x, scale; };
+    const Extended fraction = std::ldexp(1.0L, -40);
     const Case cases[] = {
-        // Y = X - 0.5 near the root at 0: both sides of order 1E-12, far below what the
-        // rounding of the terms (0.5) leaves, which sets the scale: 1E-10 of them.
-        {"both sides near 0", "v1 v2 c0.5 - =", std::ldexp(1.0L, -41), 0.5L + std::ldexp(1.0L, -40), 1E-10L * 0.5L},
+        // Y = X - 0.5 near the root at 0: both sides of order 1E-13, below what the
+        // rounding of the terms (0.5) leaves, which sets the scale: 2^-40 of them.
+        {"both sides near 0", "v1 v2 c0.5 - =", std::ldexp(1.0L, -45), 0.5L + std::ldexp(1.0L, -44), fraction * 0.5L},
         // Sides of 1E-9 against terms of 0.5 are well above that rounding: the side.
         {"a small side above the rounding", "v1 v2 c0.5 - =", std::ldexp(1.0L, -31), 0.5L + std::ldexp(1.0L, -30),
          std::ldexp(1.0L, -30)},
@@ -194,8 +196,15 @@ TEST_F(InterpreterTest, ASideSmallAgainstTheTermsIsMeasuredAgainstThem) {
         // Y^3 = 1E-10 has no sum: its small right side is no rounding, the residual
         // stays relative to it, and Y = 2E-9 does not pass.
         {"no sum: relative to the side", "v1 v1 * v1 * c1e-10 =", 2E-9L, 0, 1E-10L},
-        // X - 0.5 = 1E-12 with X = 1.5 is far from solved: against 1E-10 of the terms.
-        {"left side large, right side small", "v2 c0.5 - c1e-12 =", 0, 1.5L, 1E-10L},
+        // X - 0.5 = 1E-13 with X = 1.5 is far from solved: against 2^-40 of the terms.
+        {"left side large, right side small", "v2 c0.5 - c1e-13 =", 0, 1.5L, fraction},
+        // (1 - X)/(1 - Y) - 0.75 = 0 with X, Y a hair below 1: the quotient's terms are
+        // 2^30 times its value, its value (0.75, of exponent -1) is the term read.
+        {"a quotient of small differences", "c1 v2 - c1 v1 - / c0.75 - c0 =", 1 - std::ldexp(1.0L, -30),
+         1 - 0.75L * std::ldexp(1.0L, -30), 0.5L},
+        // X*(Y - 0.5) = 0 at its root: the product's value is 0, and 2^-40 of its terms
+        // (X times 0.5) is the scale.
+        {"a product of a difference at its root", "v2 v1 c0.5 - * c0 =", 0.5L, 4, fraction * 2},
     };
     for (const Case& c : cases) {
         DestroyModelStore();
