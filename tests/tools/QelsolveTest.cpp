@@ -712,6 +712,21 @@ TEST_F(QelsolveTest, AMissingFileOrNoFileIsAUsageError) {
     EXPECT_NE(run.err.find("cannot open"), std::string::npos) << run.err;
 }
 
+// The model named on the command line is found in any letter case, as qel finds the
+// file it is started with; the file of exactly that name wins over another case.
+TEST_F(QelsolveTest, TheModelFileIsFoundInAnyLetterCase) {
+    std::ofstream(folder_ + "/pump.txt", std::ios::binary) << "x = 2\r\n";
+    for (const char* named : {"PUMP.TXT", "Pump.txt", "pump.txt"}) {
+        const TRun run = Run("'" + folder_ + "/" + named + "'");
+        EXPECT_EQ(run.status, 0) << named << ": " << run.err;
+        EXPECT_EQ(run.out, "x=2\n") << named;
+    }
+    std::ofstream(folder_ + "/PUMP.TXT", std::ios::binary) << "x = 3\r\n";
+    EXPECT_EQ(Run("'" + folder_ + "/PUMP.TXT'").out, "x=3\n");
+    EXPECT_EQ(Run("'" + folder_ + "/pump.txt'").out, "x=2\n");
+    EXPECT_EQ(Run("'" + folder_ + "/pump.TXT.gone'").status, 2);
+}
+
 TEST_F(QelsolveTest, MinimiseAndMaximiseFromTheCommandLine) {
     struct Case {
         const char* what;
