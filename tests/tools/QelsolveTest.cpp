@@ -627,6 +627,39 @@ TEST_F(QelsolveTest, AVariableInformationFileIncludedBeforeTheEquationsSetsTheir
     }
 }
 
+// An equation of a single unknown is solved under the guess and bounds an included
+// variable-information file gives it, whether the file is named before or after it:
+// it was solved while it was compiled, from the default guess of 1 and without bounds,
+// before the file was read. x^3 - 4x = 0.5 has three roots; from -3 Newton's method
+// reaches the lowest, computed here by bisection between -3 and -1.
+TEST_F(QelsolveTest, AnIncludedVariableInformationFileReachesEquationsOfASingleUnknown) {
+    double low = -3, high = -1;
+    for (int i = 0; i < 200; ++i) {
+        const double mid = (low + high) / 2;
+        ((mid * mid * mid - 4 * mid - 0.5 < 0) ? low : high) = mid;
+    }
+    std::ofstream(folder_ + "/guess.var", std::ios::binary) << "x\t-3\t-infinity\tinfinity\tA4\t1\t\r\n";
+    std::ofstream(folder_ + "/bounds.var", std::ios::binary) << "u\t0.5\t0\t1\tA4\t1\t\r\n";
+    const std::string guess = "$INCLUDE " + folder_ + "/guess.var\r\n";
+    const std::string bounds = "$INCLUDE " + folder_ + "/bounds.var\r\n";
+    for (const std::string& equation : {std::string("x^3 - 4*x = 0.5\r\n"), std::string("x^3 = 4*x + 0.5\r\n")}) {
+        for (const std::string& text : {guess + equation, equation + guess}) {
+            const TRun run = RunModel(text, "--exact");
+            EXPECT_EQ(run.status, 0) << text << run.err;
+            ASSERT_EQ(run.out.rfind("x=", 0), 0u) << run.out;
+            EXPECT_NEAR(std::stod(run.out.substr(2)), low, 1E-6) << text;
+        }
+    }
+    // No root within the bounds: the bound that holds u is named, never u = 2 beyond it.
+    for (const std::string& equation : {std::string("u^2 = 4\r\n"), std::string("u^3 + u = 10\r\n")}) {
+        for (const std::string& text : {bounds + equation, equation + bounds}) {
+            const TRun run = RunModel(text);
+            EXPECT_EQ(run.status, 1) << text << run.out;
+            EXPECT_NE(run.err.find("u is at its upper bound 1."), std::string::npos) << text << run.err;
+        }
+    }
+}
+
 TEST_F(QelsolveTest, WhatIsNotARegularFileIsRefused) {
     // A directory would read as an empty model, /dev/zero without end.
     for (const std::string& path : {folder_, std::string("/dev/zero")}) {
