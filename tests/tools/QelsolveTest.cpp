@@ -191,10 +191,14 @@ TEST_F(QelsolveTest, TheExamplesThatDoNotSolveFailWithTheMessagesTheHelpShows) {
     const struct {
         const char* file;
         const char* report;
+        const char* lastValue;  // as the report lists it, "" none
+        const char* quoted;     // the same as the page quotes it
     } cases[] = {
-        {"pipe-friction-first-try.txt", ":12: A square root of a negative number was attempted in this equation."},
+        {"pipe-friction-first-try.txt", ":12: A square root of a negative number was attempted in this equation.", "",
+         ""},
         {"compressor-quotient.txt",
-         ":13: One or more equations are constrained and could not be solved to the specified tolerance."},
+         ":13: One or more equations are constrained and could not be solved to the specified tolerance.",
+         "    h2 = -5.94", "h2 = -5.9E45"},
     };
     const std::string page = ReadWhole(test::ProgramDataFolder() + "/help/not-solving.html");
     for (const auto& c : cases) {
@@ -204,6 +208,10 @@ TEST_F(QelsolveTest, TheExamplesThatDoNotSolveFailWithTheMessagesTheHelpShows) {
         const std::string first = run.err.substr(0, run.err.find('\n'));
         EXPECT_EQ(first.substr(first.find(':'), std::string(c.report).size()), c.report) << run.err;
         EXPECT_NE(page.find(c.file), std::string::npos) << c.file;
+        if (*c.lastValue) {
+            EXPECT_NE(run.err.find(c.lastValue), std::string::npos) << run.err;
+            EXPECT_NE(page.find(c.quoted), std::string::npos) << c.quoted;
+        }
     }
 }
 
