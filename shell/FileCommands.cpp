@@ -165,6 +165,17 @@ int32_t AskToSave(const std::string& question) {
                           HelpTopicName(HelpTopic::Saving));
 }
 
+// Before a save under path in a form that cannot hold the tables, plots or diagram:
+// the question that names them and offers the document beside it. Yes: save the
+// document; No: the form chosen; Cancel: nothing. No when nothing would be dropped,
+// and unattended, where nobody answers.
+int32_t AskAboutWhatTheFormDrops(const std::string& path) {
+    const std::string kind = DocumentKind(path);
+    const std::string drops = FormDrops(kind);
+    if (drops.empty() || AutomationRun) return platform::mrNo;
+    return AskToSave(DropsQuestionText(kind, false, path, drops, ChangeFileExtension(path, ".QEL")));
+}
+
 }  // namespace
 
 int32_t AskYesNoCancel(const std::string& text, const std::string& caption, platform::MessageIcon icon,
@@ -323,16 +334,11 @@ bool MergeFile(FileCommandWindows& windows, const std::string& path) {
 bool SaveCommand(FileCommandWindows& windows) {
     const std::string document = windows.DocumentFile();
     if (document.empty()) return SaveAsCommand(windows);
-    const std::string kind = DocumentKind(document);
-    if (const std::string drops = FormDrops(kind); !drops.empty() && !AutomationRun) {
-        const std::string asDocument = ChangeFileExtension(document, ".QEL");
-        switch (AskToSave(DropsQuestionText(kind, false, document, drops, asDocument))) {
-            case platform::mrYes: return SaveOfferedDocument(windows, asDocument);
-            case platform::mrNo: break;
-            default: return false;
-        }
+    switch (AskAboutWhatTheFormDrops(document)) {
+        case platform::mrYes: return SaveOfferedDocument(windows, ChangeFileExtension(document, ".QEL"));
+        case platform::mrNo: return SaveUnder(windows, document, false);
+        default: return false;
     }
-    return SaveUnder(windows, document, false);
 }
 
 std::string PurgeCheckBoxCaption() {
@@ -362,6 +368,13 @@ bool SaveAsDialog(FileCommandWindows& windows, const std::string& proposed, int3
     const auto chosen = platform::Files().SaveFile(request);
     if (!chosen) return false;
     const std::string path = chosen->files.front();
+    // Text, a library or an export chosen for a model with tables or plots says what
+    // it leaves out first, as Save does.
+    switch (AskAboutWhatTheFormDrops(path)) {
+        case platform::mrYes: return SaveOfferedDocument(windows, ChangeFileExtension(path, ".QEL"));
+        case platform::mrNo: break;
+        default: return false;
+    }
     if (!SaveUnder(windows, path, !request.checkBox.empty() && chosen->checked)) return false;
     RecentFileList& recent = windows.RecentFiles();
     const auto& entries = recent.Entries();

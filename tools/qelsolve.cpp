@@ -490,6 +490,10 @@ int main(int argc, char** argv) {
         PrintUsage();
         return 2;
     }
+    // Found in any letter case, as qel finds the file it is started with and a model
+    // its included files: MODEL.TXT opens model.txt.
+    const std::string modelFile = platform::ResolveFileName(file);
+    file = modelFile.c_str();
     std::string text;
     if (!ReadModel(file, text)) return 2;
 

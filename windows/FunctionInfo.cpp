@@ -77,6 +77,10 @@ std::string PropFuncUnits(int32_t number) {
     }
 }
 
+bool ExamplePastes(const std::string& example) {
+    return example.find_first_not_of(' ') != std::string::npos && example != ExampleNotApplicable;
+}
+
 void PasteFunctionExample(EquationWindowServices& editor, const std::string& example) {
     const int32_t start = editor.SelectionStart();
     editor.ReplaceRange(start, editor.SelectionLength(), example);
@@ -205,11 +209,11 @@ std::string FunctionInfo::PropertyExample(int32_t function, int32_t substance) c
     std::string tail = ")";
     if (indicator >= 1) {
         const int32_t kind = std::abs(Substances[substance].Kind);
-        if (kind < 1 || kind > 3) return "not applicable";
+        if (kind < 1 || kind > 3) return ExampleNotApplicable;
         tail = LoadMessageText(MsgPropertyExampleFirst - 1 + 3 * (indicator - 1) + kind);
-        if (tail == "-") return "not applicable";
+        if (tail == "-") return ExampleNotApplicable;
     }
-    if (ModelRefuses(record, substance)) return "not applicable";
+    if (ModelRefuses(record, substance)) return ExampleNotApplicable;
     return name + "(" + substanceName + tail;
 }
 

@@ -92,6 +92,13 @@ private:
     std::string viewFile_;
 };
 
+// What the example shows for a property the substance's model has not.
+inline constexpr const char* ExampleNotApplicable = "not applicable";
+
+// Whether Paste may put the example (as the user may have edited it) into the
+// equations: not when it is empty or says that the function does not apply.
+bool ExamplePastes(const std::string& example);
+
 // Paste: the example replaces the Equations window's selection (or goes in at the
 // caret) and the caret follows it; the clipboard is not touched.
 class EquationWindowServices;

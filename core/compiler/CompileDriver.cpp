@@ -171,7 +171,7 @@ void CompileUnhandled(TCompileRun& run, std::string& statement, int32_t maxLen) 
     // model's every call, whichever line comes first.
     TEquationRecord* eq = compile.CurrentEquation;
     if (ErrorCode == 0 && CurrentRoutine == 0 && compile.CompilingModule == 0 && eq && !eq->IsConstant &&
-        eq->SingleUnknown && CompileHooks.SolveForSingleUnknown && !CodeHasToken(eq->Tokens, tkExternalFunction) &&
+        !run.singleUnknownsWait && eq->SingleUnknown && CompileHooks.SolveForSingleUnknown && !CodeHasToken(eq->Tokens, tkExternalFunction) &&
         !CodeHasToken(eq->Tokens, tkExternalProcedureOutput)) {
         CompileHooks.SolveForSingleUnknown(eq);
         ErrorCode = 0;
@@ -191,6 +191,19 @@ void CompileUnhandled(TCompileRun& run, std::string& statement, int32_t maxLen) 
         TakeWarning(run);
         if (compile.CurrentEquation) compile.CurrentEquation->PartKind = 1;
     }
+}
+
+// Whether a line of the text names a variable-information file by $INCLUDE (a line in
+// a comment too: its equations are then only solved a little later).
+bool NamesVariableInfoFile(std::string_view text) {
+    constexpr std::string_view include = "$INCLUDE";
+    for (std::size_t at = text.find('$'); at != std::string_view::npos; at = text.find('$', at + 1)) {
+        if (!SameAsciiCapitals(include, text.substr(at, include.size()))) continue;
+        const std::size_t end = text.find_first_of("\r\n", at);
+        const std::string line = UpperCaseAscii(std::string(text.substr(at, end == std::string_view::npos ? end : end - at)));
+        if (line.find(".VAR") != std::string::npos) return true;
+    }
+    return false;
 }
 
 void CompileOneStatement(TCompileRun& run, std::string& statement, int32_t maxLen) {
@@ -641,6 +654,7 @@ void CompileEquations(const std::string& text, const TCompileOptions& options) {
     TRunFlagScope checkOnlyFlag(CheckOnly, checkOnly ? 1 : 0);
     TRunFlagScope quietFlag(QuietCheck, quiet ? 1 : 0);
     TCompileRun run;
+    run.singleUnknownsWait = NamesVariableInfoFile(text);
     const TLookupDateCheckRound lookupDates;
     TCompileContext& compile = CurrentCompile();
     EquationWindowServices& editor = EquationWindow();

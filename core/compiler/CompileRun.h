@@ -38,6 +38,10 @@ struct TCompileRun {
     // Variable-information files named by $INCLUDE, each with the module it was named
     // in: read after the last line, when the variables they set exist.
     std::vector<std::pair<std::string, TModuleRecord*>> varInfoFiles;
+    // The text names such a file: its guesses and bounds come after the last line, so
+    // equations of a single unknown wait for the solve instead of being solved while
+    // they are compiled, from guesses and bounds not yet theirs.
+    bool singleUnknownsWait = false;
     // Editor state restored after a compile without error.
     int32_t firstVisibleLine = 0;
     int32_t selectionStart = 0;

@@ -271,6 +271,7 @@ void HandleInclude(TCompileRun& run, TTextPiece statement) {
     } else if (extension == ".VAR") {
         // Applied once the compile has made the variables it names.
         run.varInfoFiles.emplace_back(path, CurrentModule);
+        run.singleUnknownsWait = true;
     } else if (IsNativeLibraryExtension(extension)) {
         IncludeNativeLibrary(name, path);
     } else if (extension == ".LIB") {

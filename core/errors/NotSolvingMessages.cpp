@@ -23,6 +23,7 @@ constexpr int32_t kNotSolving[] = {
     ErrSqrtOfNegative,
     ErrNegativeBasePower,
     ErrDivisionByZero,
+    ErrFaultDivisionByZero,
     ErrFaultInvalidOperation,
     ErrFaultOverflow,
     ErrNumberTooLarge,

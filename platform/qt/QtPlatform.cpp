@@ -221,6 +221,18 @@ QStringList NameFilters(const std::string& filter) {
     return out;
 }
 
+// The extension of a name filter's first pattern ("Text files (*.TXT *.txt)": TXT);
+// empty for a pattern that names none (*.*).
+QString FilterSuffix(const QString& filter) {
+    const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+    QString patterns = open >= 0 ? filter.mid(open + 1) : filter;
+    if (patterns.endsWith(QLatin1Char(')'))) patterns.chop(1);
+    const QString first = patterns.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+    if (!first.startsWith(QLatin1String("*."))) return {};
+    const QString suffix = first.mid(2);
+    return suffix.contains(QLatin1Char('*')) || suffix.contains(QLatin1Char('?')) ? QString() : suffix;
+}
+
 std::optional<FileDialogResult> RunFileDialog(const FileDialogRequest& request, bool save) {
     QFileDialog dialog(QApplication::activeWindow(), FromWindows1252(request.title));
     // The program's own dialog, so that the extra check box has a place.
@@ -234,8 +246,17 @@ std::optional<FileDialogResult> RunFileDialog(const FileDialogRequest& request, 
     dialog.setNameFilters(filters);
     if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
         dialog.selectNameFilter(filters[request.filterIndex - 1]);
-    if (!request.defaultExtension.empty())
-        dialog.setDefaultSuffix(FromWindows1252(request.defaultExtension).remove(QLatin1Char('.')));
+    if (!request.defaultExtension.empty()) {
+        // A name typed without an extension takes the one of the form chosen in "Files
+        // of type" (plain under Text files is plain.TXT), else the request's.
+        const QString fallback = FromWindows1252(request.defaultExtension).remove(QLatin1Char('.'));
+        const auto follow = [&dialog, fallback](const QString& filter) {
+            const QString suffix = FilterSuffix(filter);
+            dialog.setDefaultSuffix(suffix.isEmpty() ? fallback : suffix);
+        };
+        follow(dialog.selectedNameFilter());
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, follow);
+    }
     if (!request.initialFolder.empty()) dialog.setDirectory(FromWindows1252(request.initialFolder));
     if (!request.fileName.empty() && request.fileName.find('*') == std::string::npos)
         dialog.selectFile(FromWindows1252(request.fileName));

@@ -57,6 +57,18 @@ protected:
     static void Choose(platform::ScriptedPlatform& p, const std::string& file, bool checked = false) {
         p.fileAnswers.push_back(platform::FileDialogResult{{file}, checked});
     }
+    // A solved model with a Lookup table, changed since document (in the folder) was
+    // saved; no box shown and no file dialog asked or answered yet.
+    void ChangedModelWithALookupTable(const std::string& document) {
+        Solve("x = 1\r\n");
+        FreeTableForms();
+        KeepTableForm(CreateLookupTable(2, 2));
+        windows_.document = Path(document);
+        DocumentSaved = 0;
+        platform_.shownBoxes.clear();
+        platform_.fileRequests.clear();
+        platform_.fileAnswers.clear();
+    }
     std::string LastBox() const { return platform_.shownBoxes.empty() ? "" : platform_.shownBoxes.back().text; }
 
     std::string folder_;
@@ -172,6 +184,51 @@ TEST_F(FileCommandsTest, AModelOpenedFromTextWithTablesIsOfferedTheDocumentForm)
     FreeTableForms();
 }
 
+// Save As into text, a library or an export of a document with a table says what
+// the form leaves out and offers the document beside it, as Save does: a document
+// with its Parametric table and plot saved as text lost them without a word.
+TEST_F(FileCommandsTest, SaveAsInAFormThatDropsTheTablesSaysSoFirst) {
+    struct Case {
+        const char* chosen;
+        int32_t answer;
+        bool result;
+        const char* question;  // "" none
+        const char* written;   // "" none
+    };
+    const char* const text = "cycle.txt keeps only the equations, not the Lookup table.  Save the model as the "
+                             "document cycle.QEL beside it instead?  (No: the equations alone.)";
+    const Case cases[] = {
+        {"cycle.txt", platform::mrYes, true, text, "cycle.QEL"},
+        {"cycle.txt", platform::mrNo, true, text, "cycle.txt"},
+        {"cycle.txt", platform::mrCancel, false, text, ""},
+        {"cycle.LIB", platform::mrNo, true,
+         "cycle.LIB keeps only the equations, not the Lookup table.  Save the model as the document cycle.QEL "
+         "beside it instead?  (No: the equations alone.)",
+         "cycle.LIB"},
+        {"cycle.QEL", platform::mrCancel, true, "", "cycle.QEL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.chosen) + " " + std::to_string(c.answer));
+        for (const auto& entry : std::filesystem::directory_iterator(folder_)) std::filesystem::remove_all(entry);
+        ChangedModelWithALookupTable("cycle.QEL");
+        platform_.answers = {c.answer};
+        Choose(platform_, Path(c.chosen));
+        EXPECT_EQ(SaveAsCommand(windows_), c.result);
+        if (*c.question) {
+            ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+            EXPECT_EQ(platform_.shownBoxes[0].text, c.question);
+        } else {
+            EXPECT_TRUE(platform_.shownBoxes.empty());
+        }
+        for (const char* name : {"cycle.QEL", "cycle.txt", "cycle.LIB"})
+            EXPECT_EQ(std::filesystem::exists(Path(name)), std::string(c.written) == name) << name;
+        if (*c.written) {
+            EXPECT_EQ(windows_.document, Path(c.written));
+        }
+    }
+    FreeTableForms();
+}
+
 // The document form offered for a text model never replaces a document that is there
 // without asking, as Save As asks: Yes replaces it, No chooses another name through
 // Save As (the document form proposed), Cancel writes nothing. A document whose name
@@ -203,14 +260,7 @@ TEST_F(FileCommandsTest, TheOfferedDocumentFormAsksBeforeReplacingADocument) {
                      c.chosen);
         for (const auto& entry : std::filesystem::directory_iterator(folder_)) std::filesystem::remove_all(entry);
         std::ofstream(Path(c.existing), std::ios::binary) << plots;
-        Solve("x = 1\r\n");
-        FreeTableForms();
-        KeepTableForm(CreateLookupTable(2, 2));
-        windows_.document = Path("fridge7.txt");
-        DocumentSaved = 0;
-        platform_.shownBoxes.clear();
-        platform_.fileRequests.clear();
-        platform_.fileAnswers.clear();
+        ChangedModelWithALookupTable("fridge7.txt");
         platform_.answers = {platform::mrYes, c.answer};
         if (*c.chosen) Choose(platform_, Path(c.chosen));
         else platform_.fileAnswers.push_back(std::nullopt);

@@ -191,10 +191,14 @@ TEST_F(QelsolveTest, TheExamplesThatDoNotSolveFailWithTheMessagesTheHelpShows) {
     const struct {
         const char* file;
         const char* report;
+        const char* lastValue;  // as the report lists it, "" none
+        const char* quoted;     // the same as the page quotes it
     } cases[] = {
-        {"pipe-friction-first-try.txt", ":12: A square root of a negative number was attempted in this equation."},
+        {"pipe-friction-first-try.txt", ":12: A square root of a negative number was attempted in this equation.", "",
+         ""},
         {"compressor-quotient.txt",
-         ":13: One or more equations are constrained and could not be solved to the specified tolerance."},
+         ":13: One or more equations are constrained and could not be solved to the specified tolerance.",
+         "    h2 = -5.94", "h2 = -5.9E45"},
     };
     const std::string page = ReadWhole(test::ProgramDataFolder() + "/help/not-solving.html");
     for (const auto& c : cases) {
@@ -204,6 +208,10 @@ TEST_F(QelsolveTest, TheExamplesThatDoNotSolveFailWithTheMessagesTheHelpShows) {
         const std::string first = run.err.substr(0, run.err.find('\n'));
         EXPECT_EQ(first.substr(first.find(':'), std::string(c.report).size()), c.report) << run.err;
         EXPECT_NE(page.find(c.file), std::string::npos) << c.file;
+        if (*c.lastValue) {
+            EXPECT_NE(run.err.find(c.lastValue), std::string::npos) << run.err;
+            EXPECT_NE(page.find(c.quoted), std::string::npos) << c.quoted;
+        }
     }
 }
 
@@ -627,6 +635,39 @@ TEST_F(QelsolveTest, AVariableInformationFileIncludedBeforeTheEquationsSetsTheir
     }
 }
 
+// An equation of a single unknown is solved under the guess and bounds an included
+// variable-information file gives it, whether the file is named before or after it:
+// it was solved while it was compiled, from the default guess of 1 and without bounds,
+// before the file was read. x^3 - 4x = 0.5 has three roots; from -3 Newton's method
+// reaches the lowest, computed here by bisection between -3 and -1.
+TEST_F(QelsolveTest, AnIncludedVariableInformationFileReachesEquationsOfASingleUnknown) {
+    double low = -3, high = -1;
+    for (int i = 0; i < 200; ++i) {
+        const double mid = (low + high) / 2;
+        ((mid * mid * mid - 4 * mid - 0.5 < 0) ? low : high) = mid;
+    }
+    std::ofstream(folder_ + "/guess.var", std::ios::binary) << "x\t-3\t-infinity\tinfinity\tA4\t1\t\r\n";
+    std::ofstream(folder_ + "/bounds.var", std::ios::binary) << "u\t0.5\t0\t1\tA4\t1\t\r\n";
+    const std::string guess = "$INCLUDE " + folder_ + "/guess.var\r\n";
+    const std::string bounds = "$INCLUDE " + folder_ + "/bounds.var\r\n";
+    for (const std::string& equation : {std::string("x^3 - 4*x = 0.5\r\n"), std::string("x^3 = 4*x + 0.5\r\n")}) {
+        for (const std::string& text : {guess + equation, equation + guess}) {
+            const TRun run = RunModel(text, "--exact");
+            EXPECT_EQ(run.status, 0) << text << run.err;
+            ASSERT_EQ(run.out.rfind("x=", 0), 0u) << run.out;
+            EXPECT_NEAR(std::stod(run.out.substr(2)), low, 1E-6) << text;
+        }
+    }
+    // No root within the bounds: the bound that holds u is named, never u = 2 beyond it.
+    for (const std::string& equation : {std::string("u^2 = 4\r\n"), std::string("u^3 + u = 10\r\n")}) {
+        for (const std::string& text : {bounds + equation, equation + bounds}) {
+            const TRun run = RunModel(text);
+            EXPECT_EQ(run.status, 1) << text << run.out;
+            EXPECT_NE(run.err.find("u is at its upper bound 1."), std::string::npos) << text << run.err;
+        }
+    }
+}
+
 TEST_F(QelsolveTest, WhatIsNotARegularFileIsRefused) {
     // A directory would read as an empty model, /dev/zero without end.
     for (const std::string& path : {folder_, std::string("/dev/zero")}) {
@@ -710,6 +751,21 @@ TEST_F(QelsolveTest, AMissingFileOrNoFileIsAUsageError) {
     TRun run = Run("'" + folder_ + "/absent.txt'");
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("cannot open"), std::string::npos) << run.err;
+}
+
+// The model named on the command line is found in any letter case, as qel finds the
+// file it is started with; the file of exactly that name wins over another case.
+TEST_F(QelsolveTest, TheModelFileIsFoundInAnyLetterCase) {
+    std::ofstream(folder_ + "/pump.txt", std::ios::binary) << "x = 2\r\n";
+    for (const char* named : {"PUMP.TXT", "Pump.txt", "pump.txt"}) {
+        const TRun run = Run("'" + folder_ + "/" + named + "'");
+        EXPECT_EQ(run.status, 0) << named << ": " << run.err;
+        EXPECT_EQ(run.out, "x=2\n") << named;
+    }
+    std::ofstream(folder_ + "/PUMP.TXT", std::ios::binary) << "x = 3\r\n";
+    EXPECT_EQ(Run("'" + folder_ + "/PUMP.TXT'").out, "x=3\n");
+    EXPECT_EQ(Run("'" + folder_ + "/pump.txt'").out, "x=2\n");
+    EXPECT_EQ(Run("'" + folder_ + "/pump.TXT.gone'").status, 2);
 }
 
 TEST_F(QelsolveTest, MinimiseAndMaximiseFromTheCommandLine) {

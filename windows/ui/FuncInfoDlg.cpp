@@ -100,9 +100,15 @@ FuncInfoDlg::FuncInfoDlg(FunctionInfo& info, std::function<void(const FunctionHe
         info_.SelectSubstance(substances_->row(chosen.front()));
         example_->setText(platform::FromWindows1252(info_.Example()));
     });
-    // Paste puts the example, as the user may have edited it, at the caret.
+    // Paste puts the example, as the user may have edited it, at the caret; "not
+    // applicable" is no call, and Paste is off while the field shows it.
+    connect(example_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        paste_->setEnabled(ExamplePastes(platform::ToWindows1252(text)));
+    });
     connect(paste_, &QPushButton::clicked, this, [this] {
-        if (pasteTo_) pasteTo_(platform::ToWindows1252(example_->text()));
+        const std::string example = platform::ToWindows1252(example_->text());
+        if (!ExamplePastes(example)) return;
+        if (pasteTo_) pasteTo_(example);
         accept();
     });
     connect(done, &QPushButton::clicked, this, &QDialog::reject);

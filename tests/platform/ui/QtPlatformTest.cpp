@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QClipboard>
@@ -15,6 +19,7 @@
 #include "platform/qt/SymbolText.h"
 #include "platform/qt/TextCodec.h"
 #include "support/QtApp.h"
+#include "support/QelTest.h"
 
 namespace qel::platform {
 namespace {
@@ -139,6 +144,52 @@ TEST_F(QtPlatformTest, ClipboardCarriesWindows1252Text) {
     auto back = p.GetText();
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(*back, text);
+}
+
+// Save As: a name typed without an extension takes the extension of the form chosen
+// in "Files of type", as the user chose it in the dialog's list; a form that names
+// none (All files) leaves the request's. "plain" under Text files was saved as
+// plain.QEL, a document where the user asked for text.
+TEST_F(QtPlatformTest, ASavedNameWithoutExtensionTakesTheOneOfTheChosenFileType) {
+    QtPlatform p;
+    const std::string folder = test::MakeTempFolder();
+    const struct {
+        int chosen;  // 0-based in the list; -1: the one the request proposes
+        const char* name;
+        const char* saved;
+    } cases[] = {
+        {-1, "plain", "plain.QEL"},   {3, "plain", "plain.TXT"}, {1, "lib", "lib.LIB"},
+        {3, "cycle.qel", "cycle.qel"}, {4, "any", "any.QEL"},    {0, "doc", "doc.QEL"},
+    };
+    for (const auto& c : cases) {
+        QTimer::singleShot(0, [&c] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QFileDialog*>(w);
+                if (!dialog || !dialog->isVisible()) continue;
+                auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                if (!types || !name) return;
+                if (c.chosen >= 0) {
+                    types->setCurrentIndex(c.chosen);
+                    emit types->activated(c.chosen);
+                    emit types->textActivated(types->itemText(c.chosen));
+                }
+                name->setText(QString::fromLatin1(c.name));
+                QMetaObject::invokeMethod(dialog, "accept");
+                return;
+            }
+        });
+        FileDialogRequest r;
+        r.title = "Save As";
+        r.filter = "QEL file (*.QEL)|*.QEL|Library file (*.LIB)|*.LIB|Export file (*.XPT)|*.XPT|"
+                   "Text files (*.TXT)|*.TXT|All files (*.*)|*.*";
+        r.defaultExtension = "QEL";
+        r.initialFolder = folder;
+        const auto chosen = p.SaveFile(r);
+        ASSERT_TRUE(chosen.has_value()) << c.name;
+        EXPECT_EQ(chosen->files.front(), folder + "/" + c.saved) << c.chosen;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(TextCodecTest, RoundTripsEveryByte) {

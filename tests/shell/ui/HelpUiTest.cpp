@@ -101,6 +101,37 @@ TEST_F(HelpUiTest, FunctionInfoPastesThePropertyExampleAtTheCaretAndLeavesTheCli
     });
 }
 
+// A function that does not apply to the substance shows "not applicable", and Paste
+// is off: clicked, it put "not applicable" into the equations. It comes back with a
+// call, and an example emptied by the user pastes nothing either.
+TEST_F(HelpUiTest, FunctionInfoPastesNoExampleThatDoesNotApply) {
+    EquationFormModel& equations = Frame().Equations()->Model();
+    equations.SetText("x = 1\r\n");
+    equations.SetSelection(7, 0);
+    const bool shown = TriggerDialog<FuncInfoDlg>("FunctionInfo1", [](FuncInfoDlg* d) {
+        d->CategoryButton(fcThermo)->click();
+        d->Functions()->setCurrentRow(RowStartingWith(d->Functions(), QStringLiteral("T_CRIT ")));
+        const struct {
+            const char* substance;
+            const char* example;
+            bool pastes;
+        } cases[] = {{"Air", "not applicable", false}, {"AirH2O", "not applicable", false},
+                     {"Steam", "T_CRIT(Steam)", true}, {"Air", "not applicable", false}};
+        for (const auto& c : cases) {
+            d->SubstanceList()->setCurrentRow(RowStartingWith(d->SubstanceList(), QString::fromLatin1(c.substance)));
+            EXPECT_EQ(d->ExampleEdit()->text().toStdString(), c.example) << c.substance;
+            EXPECT_EQ(d->PasteButton()->isEnabled(), c.pastes) << c.substance;
+        }
+        d->PasteButton()->click();
+        EXPECT_TRUE(d->isVisible());
+        d->ExampleEdit()->setText(QStringLiteral("  "));
+        EXPECT_FALSE(d->PasteButton()->isEnabled());
+        d->reject();
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(equations.Text(), "x = 1\r\n");
+}
+
 TEST_F(HelpUiTest, ATextbookAddsItsMenuAndAProblemItsHelpItem) {
     const std::string book = TestDataFolder() + "/textbook/THERMO.TXB";
     TextBookFound(book);
