@@ -35,18 +35,6 @@ inline constexpr int32_t ResidueBits = 20;
 
 inline int32_t SizeHeld(Extended value) { return value == 0 ? NothingHeld : SizeExponent(value); }
 
-// A difference quotient is the change of values of the residual's size over the step:
-// the rounding of those values, divided by the step, is in every quotient of the
-// column however small the coefficient (a variable whose terms change the residual by
-// 1E-10 of its size has quotients good to about 1E-9 only). An entry starts as having
-// held what makes a value within RoundingBits of that rounding count as cancelled:
-// a row that others make up is then seen as such whatever its columns' units.
-inline constexpr int32_t RoundingBits = 2;
-inline int32_t HeldAtStart(Extended value, int32_t rounding) {
-    const int32_t own = SizeHeld(value), floor = rounding + RoundingBits + CancelledBits;
-    return own > floor ? own : floor;
-}
-
 // The size a value counts at in the products it enters.
 inline int32_t EffectiveSize(Extended value, int32_t held) {
     const int32_t own = SizeHeld(value);

@@ -116,7 +116,7 @@ bool TOrderedSparseLu::Factor(const TSparseColumns& a, const std::vector<int32_t
         const int32_t top = Reach(a, c, stamp);
         for (int32_t t = a.start[c]; t < a.start[c + 1]; ++t) {
             work_[a.row[t]] += a.value[t];
-            held_[a.row[t]] = HeldAfter(held_[a.row[t]], a.held.empty() ? SizeHeld(a.value[t]) : a.held[t]);
+            held_[a.row[t]] = HeldAfter(held_[a.row[t]], SizeHeld(a.value[t]));
         }
         // The rows reached, in order: each pivot row's final value eliminates below it.
         // Two rows at a time (the rows of a column are distinct): the same arithmetic.

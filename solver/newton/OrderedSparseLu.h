@@ -17,8 +17,6 @@ struct TSparseColumns {
     int32_t n = 0;
     std::vector<int32_t> start, row;
     std::vector<Extended> value;
-    // By value: the size it starts as having held (HeldAtStart); empty, its own.
-    std::vector<int32_t> held;
 };
 
 class TOrderedSparseLu {

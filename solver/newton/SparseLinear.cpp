@@ -271,7 +271,7 @@ void BlockFactorization::MeasureHeldSizes() {
     rowSize_.assign(static_cast<std::size_t>(last_ - first_ + 1), 0);
     for (int32_t r = first_; r <= last_; ++r)
         for (int32_t h = m_->RowHeads[r]; h; h = E_[h].NextInRow) {
-            held_[static_cast<std::size_t>(h)] = HeldAtStart(E_[h].Value, E_[h].Rounding);
+            held_[static_cast<std::size_t>(h)] = SizeHeld(E_[h].Value);
             if (InBlock(E_[h].Column))
                 rowSize_[static_cast<std::size_t>(r - first_)] =
                     std::max(rowSize_[static_cast<std::size_t>(r - first_)], std::fabs(E_[h].Value));
@@ -699,7 +699,6 @@ bool BlockFactorization::FactorInFillReducingOrder() {
                 if (InBlock(E_[h].Row)) {
                     a.row.push_back(E_[h].Row - first_);
                     a.value.push_back(E_[h].Value);
-                    a.held.push_back(HeldAtStart(E_[h].Value, E_[h].Rounding));
                 }
             a.start.push_back(static_cast<int32_t>(a.row.size()));
         }
