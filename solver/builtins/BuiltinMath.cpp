@@ -72,7 +72,8 @@ Extended SingleArgumentFunction(TTokenCode opcode, Extended x) {
                 SetError(ErrLogOfNonPositive);
                 return 1;
             }
-            return Log10Ext(x);
+            // To full precision, as in complex mode: LOG10(1000) is 3, and TRUNC of it 3.
+            return std::log10(x);
         case OpcodeLn: return SafeLn(x);
         case OpcodeSin: return std::sin(AngleFactor() * x);
         case OpcodeCos: return std::cos(AngleFactor() * x);

@@ -111,7 +111,10 @@ TEST_F(BuiltinMathTest, ElementaryValues) {
         {OpcodeExp, 1, std::numbers::e_v<long double>, 1E-18L},
         {OpcodeExp, -20000, 0, 0},
         {OpcodeExp, 0, 1, 0},
-        {OpcodeLog10, 1000, 3, 1E-7L},  // divided by ln 10 to 8 digits
+        {OpcodeLog10, 1000, 3, 0},
+        {OpcodeLog10, 10, 1, 0},
+        {OpcodeLog10, 1E-300L, -300, 1E-16L},
+        {OpcodeLog10, 2, 0.30102999566398119521L, 1E-19L},
         {OpcodeLn, std::numbers::e_v<long double>, 1, 1E-18L},
         {OpcodeSqrt, 2.25L, 1.5L, 0},
         {OpcodeSqrt, 0, 0, 0},
