@@ -320,6 +320,17 @@ TTermSizes ResultSizes(TTokenCode t, Extended x) {
     return {doublePrecision ? own + DoublePrecisionBits : own, own};
 }
 
+// The sizes of base^exponent: a power of a sum carries the size of its terms raised to
+// it ((x - 3)^2 is x^2 - 6x + 9, of the size of 9 where x is near 3), as a product does;
+// a negative or non-finite exponent, or a base no sum went into, leaves its own size.
+TTermSizes PowerSizes(TTermSizes base, Extended baseValue, Extended exponent, Extended result) {
+    const int32_t own = SizeExponent(result);
+    if (!(exponent > 0 && exponent < 64) || base.Terms <= SizeExponent(baseValue)) return {own, own};
+    const Extended raised = exponent * static_cast<Extended>(base.Terms);
+    const int32_t terms = raised > 16383 ? 16383 : raised < -16383 ? -16383 : static_cast<int32_t>(raised);
+    return {terms > own ? terms : own, own};
+}
+
 // "+", "-", "=", "*" or "/" of the value at and the one above it, in real mode; the
 // result and its size go to at. In line wherever it is used: the plain code below
 // calls it with the operator known. A sum is as large as its largest term; a product
@@ -379,6 +390,7 @@ void RealBinary(TEvaluationFrame& f, TTokenCode t) {
     case tkPower: {
         Extended result = 0;
         if (!RealPower(f, f.Values[at], f.Values[at + 1], result)) return;
+        if (f.TracksSizes) f.Sizes[at] = PowerSizes(f.Sizes[at], f.Values[at], f.Values[at + 1], result);
         f.Values[at] = result;
         break;
     }
@@ -721,8 +733,8 @@ TPlainEnd RunPlainCode(TEvaluationFrame& f, TFloatingPointFaultScope* faults, st
             Extended result = 0;
             settle();
             if (!RealPower(f, top[-1], top[0], result)) return TPlainEnd::Stopped;
+            if constexpr (Sizes) sizes[top - 1 - values] = PowerSizes(sizes[top - 1 - values], top[-1], top[0], result);
             *--top = result;
-            if constexpr (Sizes) sizes[top - values] = OwnSizes(result);
             break;
         }
         default:
@@ -863,7 +875,7 @@ bool RunSteps(TEvaluationFrame& f, int32_t p, std::size_t end, TFloatingPointFau
         // Real arithmetic sizes its own result, and a separator or a SUM's or PRODUCT's
         // markers leave the size of its terms; any other step leaves a value of its own size.
         if (f.TracksSizes && f.Count >= 1 &&
-            (f.ComplexFlag || ((t < tkEnd || t > tkDivide) && !IsExpansionMarker(t))))
+            (f.ComplexFlag || ((t < tkEnd || (t > tkDivide && t != tkPower)) && !IsExpansionMarker(t))))
             f.Sizes[static_cast<std::size_t>(f.Count)] = ResultSizes(t, f.Values[static_cast<std::size_t>(f.Count)]);
         // Nothing traps: a fault raised by this step ends the evaluation as a trap would.
         // A step that only pushes a stored value raises no flag, so the flags it leaves

@@ -205,6 +205,11 @@ TEST_F(InterpreterTest, ASideSmallAgainstTheTermsIsMeasuredAgainstThem) {
         // X*(Y - 0.5) = 0 at its root: the product's value is 0, and 2^-40 of its terms
         // (X times 0.5) is the scale.
         {"a product of a difference at its root", "v2 v1 c0.5 - * c0 =", 0.5L, 4, fraction * 2},
+        // (X - 3)^2 = 0 next to its double root: the square of a difference carries its
+        // terms squared (X^2 - 6X + 9, of the size of 2^2 for X near 3), not its own
+        // size, against which its residual would stay 1 however close X came.
+        {"a power of a difference next to its root", "v2 c3 - c2 ^ c0 =", 0, 3 + std::ldexp(1.0L, -20),
+         fraction * 4},
     };
     for (const Case& c : cases) {
         DestroyModelStore();
