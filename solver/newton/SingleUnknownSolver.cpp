@@ -35,6 +35,8 @@ namespace {
 constexpr int32_t kIntegrationVariablePos = -3;
 constexpr int32_t kMaxHalvings = 20;
 constexpr int32_t kMaxFlatResidualTries = 50;
+// Steps the secant goes on taking after its change rule, while its residual misses.
+constexpr int32_t kPolishingSteps = 6;
 // The block solver's "diverged": retried from random starts like 23.
 
 // Uniform in [0, 1) from the program's generator.
@@ -296,6 +298,7 @@ bool SearchRoot(TEquationRecord* e, int32_t index, TVariableRecord* v, Extended 
         r1 = TryPoint(e, v, x1);
     }
 
+    int32_t polishing = 0;
     for (int32_t i = 1;; ++i) {
         if (ErrorCode > 0) {
             MarkNotEvaluated(e);
@@ -323,8 +326,13 @@ bool SearchRoot(TEquationRecord* e, int32_t index, TVariableRecord* v, Extended 
         JudgeAtTypicalSize(e, v, x0, r0, x1, r1);
         const Extended next = r1 == r0 ? Extended{0} : r1 * (x1 - x0) / (r1 - r0);
         if (SecantConverged(control.Limits, i, ChangeAgainstOwnSize(x0, x1), k, e->Residual,
-                            ChangeAgainstOwnSize(x1, x1 - next)))
-            return true;
+                            ChangeAgainstOwnSize(x1, x1 - next))) {
+            // Settled by its change alone while its residual still misses: a few more
+            // steps, which the secant takes in stride where the residual asks for more
+            // digits than the change rule (a side that is a small difference of terms).
+            const bool residualMet = ResidualWithinTolerance(control.Limits, e->Residual);
+            if (residualMet || x1 == x0 || next == 0 || ++polishing > kPolishingSteps) return true;
+        }
         if (i > control.Limits.MaxIterations || observer.AbortRequested()) return false;
     }
 }
