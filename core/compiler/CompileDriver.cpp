@@ -173,8 +173,7 @@ void CompileUnhandled(TCompileRun& run, std::string& statement, int32_t maxLen) 
     if (ErrorCode == 0 && CurrentRoutine == 0 && compile.CompilingModule == 0 && eq && !eq->IsConstant &&
         eq->SingleUnknown && CompileHooks.SolveForSingleUnknown && !CodeHasToken(eq->Tokens, tkExternalFunction) &&
         !CodeHasToken(eq->Tokens, tkExternalProcedureOutput)) {
-        CompileHooks.SolveForSingleUnknown(eq);
-        ErrorCode = 0;
+        SolveEarly(run, eq);
     }
 
     // Complex mode: an equation that is not a part assignment gets an imaginary twin.
@@ -519,12 +518,16 @@ void CheckModelAndSolve(TCompileRun& run, const TCompileOptions& options) {
 // The variable-information files of $INCLUDE, read into their modules now that every
 // variable of the text exists (one named before the equations would find none).
 void ReadIncludedVarInfoFiles(TCompileRun& run) {
+    if (run.varInfoFiles.empty()) return;
     for (const auto& [path, into] : run.varInfoFiles) {
         TCurrentModuleScope current(into ? into : MainModule);
         // A .VAR file sets every variable it names, in use or not.
         ReadVarInfoFile(path, true, false);
     }
     run.varInfoFiles.clear();
+    // A file named below an equation solved while the text was read may give its
+    // unknown another guess or other bounds: the solve decides it then.
+    ReopenChangedEarlySolves(run);
 }
 
 void FinishCompile(TCompileRun& run, const TCompileOptions& options) {
