@@ -14,6 +14,7 @@
 #include "core/compiler/CharacterSets.h"
 #include "core/text/DisplayNames.h"
 #include "core/model/EquationRecords.h"
+#include "core/errors/Fault.h"
 #include "core/errors/ErrorState.h"
 #include "core/lookup/LookupFileList.h"
 #include "core/model/Guesses.h"
@@ -174,6 +175,7 @@ void CompileUnhandled(TCompileRun& run, std::string& statement, int32_t maxLen) 
         eq->SingleUnknown && CompileHooks.SolveForSingleUnknown && !CodeHasToken(eq->Tokens, tkExternalFunction) &&
         !CodeHasToken(eq->Tokens, tkExternalProcedureOutput)) {
         SolveEarly(run, eq);
+        ErrorCode = 0;
     }
 
     // Complex mode: an equation that is not a part assignment gets an imaginary twin.
@@ -527,7 +529,7 @@ void ReadIncludedVarInfoFiles(TCompileRun& run) {
     run.varInfoFiles.clear();
     // A file named below an equation solved while the text was read may give its
     // unknown another guess or other bounds: the solve decides it then.
-    ReopenChangedEarlySolves(run);
+    if (!RaiseIfFault(ReopenChangedEarlySolves(run))) ReportCompileError();
 }
 
 void FinishCompile(TCompileRun& run, const TCompileOptions& options) {

@@ -4,7 +4,7 @@
 #include <utility>
 #include "core/compiler/CompileDriver.h"
 #include "core/compiler/CompileRun.h"
-#include "core/errors/ErrorState.h"
+#include "core/errors/MessageIds.h"
 #include "core/model/EquationRecords.h"
 #include "core/model/Guesses.h"
 #include "core/model/ModelStore.h"
@@ -51,12 +51,11 @@ void SolveEarly(TCompileRun& run, TEquationRecord* equation) {
     TVariableRecord* v = VariableAt(m, unknown);
     if (v && m == MainModule && !run.mainVarInfo.empty()) ApplyVarInfoLine(*v, run.mainVarInfo);
     CompileHooks.SolveForSingleUnknown(equation);
-    ErrorCode = 0;
     if (v && equation->IsConstant && v->SolvePos < 0)
         run.earlySolves.push_back({m, equation, unknown, v->Guess, v->Lower, v->Upper, v->GuessVar, v->LowerVar, v->UpperVar});
 }
 
-void ReopenChangedEarlySolves(TCompileRun& run) {
+std::optional<TFault> ReopenChangedEarlySolves(TCompileRun& run) {
     // Solved in this order: a value reopened makes every later equation that used it
     // open again too.
     std::set<std::pair<const TModuleRecord*, int32_t>> reopened;
@@ -70,10 +69,19 @@ void ReopenChangedEarlySolves(TCompileRun& run) {
                 if (index != s.variable && wasReopened(s.module, index)) reopen = true;
             });
         if (!reopen) continue;
+        TCompileContext& compile = CurrentCompile();
+        if (compile.ValuesReadWhileReading.count({s.module, s.variable})) {
+            compile.EquationTextStart = s.equation->TextStart;
+            compile.EquationTextEnd = s.equation->TextEnd;
+            compile.LineNumber = s.equation->Line;
+            run.earlySolves.clear();
+            return TFault(ErrEarlyValueReopened, {v->Name});
+        }
         Reopen(s, *v);
         reopened.insert({s.module, s.variable});
     }
     run.earlySolves.clear();
+    return std::nullopt;
 }
 
 }  // namespace qel

@@ -6,7 +6,9 @@
 // with every such equation that used its value.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <vector>
+#include "core/errors/Fault.h"
 #include "core/base/Types.h"
 #include "core/model/ModelRecords.h"
 
@@ -23,13 +25,16 @@ struct TEarlySolve {
     int16_t guessVar = 0, lowerVar = 0, upperVar = 0;
 };
 
-// Solves the equation's single unknown now, when it can (errors are dropped: the
-// solve's pass meets them again), from the variable information the text has named.
+// Solves the equation's single unknown now, when it can, from the variable
+// information the text has named (its caller drops the errors: the solve's pass meets
+// them again).
 void SolveEarly(TCompileRun& run, TEquationRecord* equation);
 
 // After the variable-information files are read: every equation solved early whose
 // unknown's guess or bounds they changed, or that used the value of one of those,
-// becomes an equation to solve again, its unknown an unknown again.
-void ReopenChangedEarlySolves(TCompileRun& run);
+// becomes an equation to solve again, its unknown an unknown again. A fault, with the
+// equation's text range and line as the compile's, when a subscript or a DUPLICATE
+// limit already used such a value: the text was read with a value the solve may change.
+std::optional<TFault> ReopenChangedEarlySolves(TCompileRun& run);
 
 }  // namespace qel

@@ -176,5 +176,35 @@ TEST_F(EarlySolvesTest, TheVariableInformationChoosesTheRootOfAnEquationSolvedAs
     }
 }
 
+// A value that a subscript or a DUPLICATE limit used while the text was read cannot
+// change afterwards: a .VAR file named below its equation that would choose another
+// root stops the compile with a message; named above it, the text is read with the
+// root it chooses.
+TEST_F(EarlySolvesTest, AValueUsedWhileReadingIsNeverChangedByAFileNamedBelowIt) {
+    struct TCase {
+        const char* name;
+        const char* text;  // the variable's equation, and a statement that reads its value
+    } cases[] = {
+        {"N", "N^2 = 9\r\nDUPLICATE i = 1, -N\r\n  a[i] = i\r\nEND\r\n"},
+        {"M", "M^2 = 9\r\nb[-M] = 2\r\n"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string path = folder_ + "/" + c.name + ".var";
+        std::ofstream(path, std::ios::binary) << c.name << "\t-1\t-infinity\tinfinity\tA3\t1\t\r\n";
+        const std::string include = "$INCLUDE " + path + "\r\n";
+        // Below: the text was read with the root 3 of the default guess 1; the file's
+        // guess -1 would make it -3.
+        TDispatchSummary solve = Solve(c.text + include);
+        EXPECT_FALSE(solve.Solved);
+        EXPECT_EQ(solve.MessageId, ErrEarlyValueReopened) << solve.MessageText;
+        // Above: the root -3 of the guess -1, and the text read with it.
+        solve = Solve(include + c.text);
+        ASSERT_TRUE(solve.Solved) << solve.MessageText;
+        EXPECT_NEAR(static_cast<double>(ValueOf(c.name)), -3, 1E-6);
+        EXPECT_NE(Var(std::string(c.name) == "N" ? "a[3]" : "b[3]"), nullptr);
+    }
+}
+
 }  // namespace
 }  // namespace qel
