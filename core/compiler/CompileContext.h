@@ -8,8 +8,10 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 #include "core/compiler/DuplicateBlocks.h"
 #include "core/compiler/ExpansionQueue.h"
@@ -64,6 +66,9 @@ struct TStatementWork {
     // The block number the last equation solved while the text is read took: -1, -2,
     // ... in the order they were tried, so that the solve's own pass goes on below them.
     int32_t EarlyBlockCounter = 0;
+    // The variables (of the module named) whose values a subscript or a DUPLICATE
+    // limit read while the text was read: an equation that set one is settled for good.
+    std::set<std::pair<const TModuleRecord*, int32_t>> ValuesReadWhileReading;
     // Units from the "[...]" at the start of a comment, waiting for the equation of
     // their line.
     TPendingUnits PendingUnits;

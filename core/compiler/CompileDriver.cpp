@@ -14,6 +14,7 @@
 #include "core/compiler/CharacterSets.h"
 #include "core/text/DisplayNames.h"
 #include "core/model/EquationRecords.h"
+#include "core/errors/Fault.h"
 #include "core/errors/ErrorState.h"
 #include "core/lookup/LookupFileList.h"
 #include "core/model/Guesses.h"
@@ -171,9 +172,9 @@ void CompileUnhandled(TCompileRun& run, std::string& statement, int32_t maxLen) 
     // model's every call, whichever line comes first.
     TEquationRecord* eq = compile.CurrentEquation;
     if (ErrorCode == 0 && CurrentRoutine == 0 && compile.CompilingModule == 0 && eq && !eq->IsConstant &&
-        !run.singleUnknownsWait && eq->SingleUnknown && CompileHooks.SolveForSingleUnknown && !CodeHasToken(eq->Tokens, tkExternalFunction) &&
+        eq->SingleUnknown && CompileHooks.SolveForSingleUnknown && !CodeHasToken(eq->Tokens, tkExternalFunction) &&
         !CodeHasToken(eq->Tokens, tkExternalProcedureOutput)) {
-        CompileHooks.SolveForSingleUnknown(eq);
+        SolveEarly(run, eq);
         ErrorCode = 0;
     }
 
@@ -191,19 +192,6 @@ void CompileUnhandled(TCompileRun& run, std::string& statement, int32_t maxLen) 
         TakeWarning(run);
         if (compile.CurrentEquation) compile.CurrentEquation->PartKind = 1;
     }
-}
-
-// Whether a line of the text names a variable-information file by $INCLUDE (a line in
-// a comment too: its equations are then only solved a little later).
-bool NamesVariableInfoFile(std::string_view text) {
-    constexpr std::string_view include = "$INCLUDE";
-    for (std::size_t at = text.find('$'); at != std::string_view::npos; at = text.find('$', at + 1)) {
-        if (!SameAsciiCapitals(include, text.substr(at, include.size()))) continue;
-        const std::size_t end = text.find_first_of("\r\n", at);
-        const std::string line = UpperCaseAscii(std::string(text.substr(at, end == std::string_view::npos ? end : end - at)));
-        if (line.find(".VAR") != std::string::npos) return true;
-    }
-    return false;
 }
 
 void CompileOneStatement(TCompileRun& run, std::string& statement, int32_t maxLen) {
@@ -532,12 +520,16 @@ void CheckModelAndSolve(TCompileRun& run, const TCompileOptions& options) {
 // The variable-information files of $INCLUDE, read into their modules now that every
 // variable of the text exists (one named before the equations would find none).
 void ReadIncludedVarInfoFiles(TCompileRun& run) {
+    if (run.varInfoFiles.empty()) return;
     for (const auto& [path, into] : run.varInfoFiles) {
         TCurrentModuleScope current(into ? into : MainModule);
         // A .VAR file sets every variable it names, in use or not.
         ReadVarInfoFile(path, true, false);
     }
     run.varInfoFiles.clear();
+    // A file named below an equation solved while the text was read may give its
+    // unknown another guess or other bounds: the solve decides it then.
+    if (!RaiseIfFault(ReopenChangedEarlySolves(run))) ReportCompileError();
 }
 
 void FinishCompile(TCompileRun& run, const TCompileOptions& options) {
@@ -654,7 +646,6 @@ void CompileEquations(const std::string& text, const TCompileOptions& options) {
     TRunFlagScope checkOnlyFlag(CheckOnly, checkOnly ? 1 : 0);
     TRunFlagScope quietFlag(QuietCheck, quiet ? 1 : 0);
     TCompileRun run;
-    run.singleUnknownsWait = NamesVariableInfoFile(text);
     const TLookupDateCheckRound lookupDates;
     TCompileContext& compile = CurrentCompile();
     EquationWindowServices& editor = EquationWindow();

@@ -7,8 +7,10 @@
 #include <utility>
 #include <vector>
 #include "core/compiler/CompileContext.h"
+#include "core/compiler/EarlySolves.h"
 #include "core/compiler/LineReader.h"
 #include "core/model/ModelStore.h"
+#include "core/model/VarInfoFile.h"
 
 namespace qel {
 
@@ -38,10 +40,10 @@ struct TCompileRun {
     // Variable-information files named by $INCLUDE, each with the module it was named
     // in: read after the last line, when the variables they set exist.
     std::vector<std::pair<std::string, TModuleRecord*>> varInfoFiles;
-    // The text names such a file: its guesses and bounds come after the last line, so
-    // equations of a single unknown wait for the solve instead of being solved while
-    // they are compiled, from guesses and bounds not yet theirs.
-    bool singleUnknownsWait = false;
+    // What those files named so far say of main-program variables, for the equations
+    // solved while the text is read; and those equations, in the order solved.
+    TVarInfoLines mainVarInfo;
+    std::vector<TEarlySolve> earlySolves;
     // Editor state restored after a compile without error.
     int32_t firstVisibleLine = 0;
     int32_t selectionStart = 0;

@@ -269,9 +269,11 @@ void HandleInclude(TCompileRun& run, TTextPiece statement) {
         ErrorCode = ErrIncludeNotText;
         ReportCompileError();
     } else if (extension == ".VAR") {
-        // Applied once the compile has made the variables it names.
+        // Applied once the compile has made the variables it names; an equation
+        // solved while the text is read takes what it says of its unknown.
         run.varInfoFiles.emplace_back(path, CurrentModule);
-        run.singleUnknownsWait = true;
+        if (CurrentModule == MainModule)
+            for (auto& [name, line] : ReadVarInfoLines(path, MainModule)) run.mainVarInfo[name] = std::move(line);
     } else if (IsNativeLibraryExtension(extension)) {
         IncludeNativeLibrary(name, path);
     } else if (extension == ".LIB") {

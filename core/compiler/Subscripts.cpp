@@ -72,6 +72,7 @@ Extended SubscriptNameValue(const std::string& name, int32_t textPos, int32_t& e
         return 0;
     }
     AdjustNameCase(name, v->Name, textPos, NameKindVariable);
+    CurrentCompile().ValuesReadWhileReading.emplace(CurrentModule, index);
     return RoundToWhole(v->Value);
 }
 
@@ -229,11 +230,13 @@ private:
                 return 0;
             }
         } else {
-            const TVariableRecord* v = VariableAt(CurrentModule, FindVariable(name));
+            const int32_t index = FindVariable(name);
+            const TVariableRecord* v = VariableAt(CurrentModule, index);
             if (!v || v->SolvePos >= 0) {
                 error_ = ErrBadLimit;
                 return 0;
             }
+            CurrentCompile().ValuesReadWhileReading.emplace(CurrentModule, index);
             value = v->Value;
         }
         const Extended rounded = RoundToWhole(value);

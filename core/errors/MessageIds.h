@@ -551,5 +551,6 @@ inline constexpr int32_t ErrLookupFileEndsEarly = 1668;         // lookup file %
 inline constexpr int32_t ErrLookupCountsLine = 1669;            // the first line %%2 of lookup file %%1 holds no counts
 inline constexpr int32_t ErrLookupCellNotNumber = 1670;         // row %%1, column %%2 of lookup file %%3 holds %%4, no number
 inline constexpr int32_t ErrLookupFileUnreadable = 1671;        // lookup file %%1 cannot be read: %%2 the system's reason
+inline constexpr int32_t ErrEarlyValueReopened = 1672;          // %%1 was used while reading before a .VAR file below changed it
 
 }  // namespace qel

@@ -580,6 +580,7 @@ const MessageEntry kMessageTable[] = {
     {1669, "The first line of the lookup file %%1 must hold the number of rows and the number of columns; it holds %%2."},
     {1670, "Row %%1, column %%2 of the lookup file %%3 holds %%4, which is not a number.  (A text cell is written between single quotes.)"},
     {1671, "The lookup file %%1 cannot be read: %%2"},
+    {1672, "%%1 was used while the equations were read (in a subscript or a DUPLICATE limit) before a .VAR file named below its equation changed its guess or bounds.  Move the $INCLUDE above that equation."},
 };
 
 const std::size_t kMessageTableSize = sizeof(kMessageTable) / sizeof(kMessageTable[0]);

@@ -218,6 +218,16 @@ void RemoveFromSolveList(int32_t index) {
     m->NumSolve = static_cast<int16_t>(count - 1);
 }
 
+void ReturnToSolveList(int32_t index) {
+    TModuleRecord* m = CurrentModule;
+    TVariableRecord* v = m ? VariableAt(*m, index) : nullptr;
+    if (!v || v->SolvePos > 0) return;
+    if (m->NumSolve < 0) m->NumSolve = 0;
+    if (static_cast<std::size_t>(m->NumSolve) + 1 >= m->SolveList.size()) return;
+    m->SolveList[++m->NumSolve] = static_cast<int16_t>(index);
+    v->SolvePos = m->NumSolve;
+}
+
 void ResetMainModule() {
     ResultWindowKind = 1;
     MainWindow().ClearWindowTable();

@@ -25,6 +25,9 @@ void ResetVariableDefaults(TModuleRecord* module, int32_t index);
 void ResetGuesses(int32_t index);
 // Removes the variable from CurrentModule's solve list (nothing when absent).
 void RemoveFromSolveList(int32_t index);
+// Puts a fixed variable back at the end of CurrentModule's solve list, an unknown
+// again (nothing when the list is full or the variable is on it).
+void ReturnToSolveList(int32_t index);
 // Prepares MainModule at start-up.
 void ResetMainModule();
 

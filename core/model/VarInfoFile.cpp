@@ -91,11 +91,56 @@ bool ReadVarInfoFile(const std::string& path, bool allVariables, bool checkDocum
     return ApplyVarInfoText(bytes, allVariables, checkDocument, documentName);
 }
 
+namespace {
+
+// Sets v from what follows the name on its line (rest): guess, bounds, format,
+// display code and units. False where a field cannot be read: the reading of the file
+// ends there, with the fields before it set.
+bool ApplyVarInfoFields(TVariableRecord& v, std::string rest) {
+    const bool ctrl = IsCtrlDown();
+    if (v.IsString) {
+        v.Guess = PoolString(NextField(rest));
+    } else if (!ParseVarInfoNumber(rest, v.Guess)) {
+        return false;
+    }
+    if (ctrl) v.GuessVar = 0;
+    if (!ParseVarInfoNumber(rest, v.Lower) || !ParseVarInfoNumber(rest, v.Upper)) return false;
+    if (ctrl) v.LowerVar = v.UpperVar = 0;
+    const std::string format = NextField(rest);
+    if (!format.empty()) {
+        if (const char* k = std::strchr(FormatLetters, format[0]); k && *k) v.Format.Kind = static_cast<uint8_t>(k - FormatLetters);
+        if (format.size() < 2 || format[1] < '0' || format[1] > '9') return false;
+        v.Format.Digits = static_cast<int16_t>(format[1] - '0');
+    }
+    const std::string display = NextField(rest);
+    const std::size_t digit = !display.empty() && display[0] == '-' ? 1 : 0;
+    int32_t code = 1;
+    bool ok = false;
+    if (display.size() > digit && display[digit] >= '0' && display[digit] <= '9') ParseIntegerText(display, code, ok);
+    v.Listed = static_cast<int16_t>(ok ? code : 1);
+    v.Units = CutCopy(rest, UnitsChars);
+    return true;
+}
+
+// The module a line's name field names ("MAIN" without a prefix) and the name after it.
+void SplitVarInfoName(std::string name, std::string& module, std::string& variable) {
+    module = "MAIN";
+    if (const std::size_t slash = name.find('/'); slash != std::string::npos) {
+        module = UpperCaseAscii(name.substr(0, slash));
+        name = name.substr(slash + 1);
+    }
+    variable = name;
+}
+
+std::string ModuleNameOf(const TModuleRecord* m) { return m == MainModule ? "MAIN" : UpperCaseAscii(m->Name); }
+
+}  // namespace
+
 bool ApplyVarInfoText(const std::vector<uint8_t>& bytes, bool allVariables, bool checkDocument,
                       const std::string& documentName) {
     TModuleRecord* m = CurrentModule ? CurrentModule : MainModule;
     if (!m) return false;
-    const std::string moduleName = m == MainModule ? "MAIN" : UpperCaseAscii(m->Name);
+    const std::string moduleName = ModuleNameOf(m);
     TWrittenNotice notice{m};
     for (const std::string& line : SplitTextLines(bytes)) {
         if (line.rfind("//", 0) == 0) {
@@ -108,41 +153,36 @@ bool ApplyVarInfoText(const std::vector<uint8_t>& bytes, bool allVariables, bool
         }
         if (line.find(Tab) == std::string::npos) break;
         std::string rest = line;
-        std::string name = NextField(rest);
-        std::string module = "MAIN";
-        if (const std::size_t slash = name.find('/'); slash != std::string::npos) {
-            module = UpperCaseAscii(name.substr(0, slash));
-            name = name.substr(slash + 1);
-        }
+        std::string module, name;
+        SplitVarInfoName(NextField(rest), module, name);
         if (module != moduleName) continue;
         const int32_t index = FindVariableIn(m, name);
         TVariableRecord* v = VariableAt(m, index);
         if (!v || (!allVariables && v->SolvePos == 0)) continue;
         notice.written = true;
-        const bool ctrl = IsCtrlDown();
-        if (v->IsString) {
-            v->Guess = PoolString(NextField(rest));
-        } else if (!ParseVarInfoNumber(rest, v->Guess)) {
-            return true;
-        }
-        if (ctrl) v->GuessVar = 0;
-        if (!ParseVarInfoNumber(rest, v->Lower) || !ParseVarInfoNumber(rest, v->Upper)) return true;
-        if (ctrl) v->LowerVar = v->UpperVar = 0;
-        const std::string format = NextField(rest);
-        if (!format.empty()) {
-            if (const char* k = std::strchr(FormatLetters, format[0]); k && *k) v->Format.Kind = static_cast<uint8_t>(k - FormatLetters);
-            if (format.size() < 2 || format[1] < '0' || format[1] > '9') return true;
-            v->Format.Digits = static_cast<int16_t>(format[1] - '0');
-        }
-        const std::string display = NextField(rest);
-        const std::size_t digit = !display.empty() && display[0] == '-' ? 1 : 0;
-        int32_t code = 1;
-        bool ok = false;
-        if (display.size() > digit && display[digit] >= '0' && display[digit] <= '9') ParseIntegerText(display, code, ok);
-        v->Listed = static_cast<int16_t>(ok ? code : 1);
-        v->Units = CutCopy(rest, UnitsChars);
+        if (!ApplyVarInfoFields(*v, rest)) return true;
     }
     return true;
+}
+
+TVarInfoLines ReadVarInfoLines(const std::string& path, const TModuleRecord* module) {
+    TVarInfoLines lines;
+    std::vector<uint8_t> bytes;
+    if (!module || !ReadWholeFile(platform::ResolveFileName(path), bytes)) return lines;
+    const std::string moduleName = ModuleNameOf(module);
+    for (const std::string& line : SplitTextLines(bytes)) {
+        if (line.rfind("//", 0) == 0) continue;
+        if (line.find(Tab) == std::string::npos) break;
+        std::string rest = line;
+        std::string name, moduleOfLine;
+        SplitVarInfoName(NextField(rest), moduleOfLine, name);
+        if (moduleOfLine == moduleName) lines[UpperCaseAscii(name)] = rest;
+    }
+    return lines;
+}
+
+void ApplyVarInfoLine(TVariableRecord& v, const TVarInfoLines& lines) {
+    if (const auto line = lines.find(UpperCaseAscii(v.Name)); line != lines.end()) ApplyVarInfoFields(v, line->second);
 }
 
 std::vector<std::string> MergeVarInfoLines(const std::vector<std::string>& existing, const std::string& documentName) {

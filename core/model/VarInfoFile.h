@@ -4,7 +4,9 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
+#include "core/model/ModelRecords.h"
 
 namespace qel {
 
@@ -17,6 +19,13 @@ bool ReadVarInfoFile(const std::string& path, bool allVariables, bool checkDocum
 // The same from the file's bytes (at most 64 MB are read from a file).
 bool ApplyVarInfoText(const std::vector<uint8_t>& bytes, bool allVariables, bool checkDocument,
                       const std::string& documentName);
+
+// The lines of a variable-information file that name variables of module, by the
+// upper-case name they name (a name's last line), each without its name field.
+using TVarInfoLines = std::unordered_map<std::string, std::string>;
+TVarInfoLines ReadVarInfoLines(const std::string& path, const TModuleRecord* module);
+// Sets v as reading the file sets it, from the line that names v, when one does.
+void ApplyVarInfoLine(TVariableRecord& v, const TVarInfoLines& lines);
 
 // The lines of an existing file merged with the used variables of CurrentModule: a
 // variable's line replaces the line of exactly the same name, others are added; the

@@ -34,6 +34,8 @@ constexpr Extended kMagnify = 1.618034L;       // growth of the bracketing steps
 constexpr Extended kTiny = 1E-20L;
 constexpr Extended kDerivativeStep = 1E-4L;    // relative step of the gradient's differences
 constexpr Extended kFunctionTolerance = 1E-7L; // variable metric: relative change of the objective
+constexpr Extended kFirstStep = 0.1L;          // a line search's first step, in widths of the bounds
+constexpr Extended kLevel = 1E-12L;            // a fall of the objective smaller than this, relative, is rounding
 // Direct search: how often a point that passed the step test may prove no optimum
 // before the search ends with that message.
 constexpr int32_t kOptimumChecks = 8;
@@ -93,6 +95,13 @@ Extended Clamped(const TVariableRecord* v, Extended x) {
     return x;
 }
 
+// The width of a variable's bounds (set, and finite, for every independent variable):
+// the scale of its steps, whatever its units.
+Extended RangeOf(const TVariableRecord* v) {
+    const Extended range = v->Upper - v->Lower;
+    return range > 0 ? range : 1;
+}
+
 Extended LargestResidual() {
     MainModule->MaxResidual = LargestResidualOf(*MainModule);
     return MainModule->MaxResidual;
@@ -140,7 +149,8 @@ Extended LineObjective(Extended t) {
     if (run.n == 1) {
         TVector x{};
         x[0] = t;
-        v = EvaluateObjectivePoint(x, false);
+        // Clamped too: the golden section's last steps can round past a bound.
+        v = EvaluateObjectivePoint(x, true);
     } else {
         TVector x{};
         for (int32_t j = 0; j < run.n; ++j) x[j] = run.P[j] + t * run.Xi[j];
@@ -172,7 +182,8 @@ bool MinMaxConverged(Extended s) {
 }
 
 // Golden section between Low and High; the step is compared with the tolerance
-// itself. Returns the last point evaluated.
+// relative to the point (an absolute one would end at once on a variable of 1E-6 and
+// never on one of 1E6). Returns the last point evaluated.
 TLineSearch GoldenSectionSearch(const TLineRecord& line) {
     TLineSearch result;
     const Extended a = line.Low.t, b = line.High.t;
@@ -199,7 +210,7 @@ TLineSearch GoldenSectionSearch(const TLineRecord& line) {
             f1 = LineObjective(x1);
             last = {x1, f1};
         }
-    } while (!Stopped() && !(d < MinMaxSettings.Tolerance));
+    } while (!Stopped() && !(d < WithinTolerance(run.vars[0], last.t)));
     result.Point = last;
     return result;
 }
@@ -354,14 +365,21 @@ void BracketMinimum(TLineRecord& line) {
 
 // Minimises along Xi from P; afterwards P is the new point and Xi the step taken.
 Extended LineMinimize() {
-    Extended s = 0;
-    for (int32_t j = 0; j < run.n; ++j) s += run.Xi[j] * run.Xi[j];
+    Extended s = 0, scaled = 0;
+    for (int32_t j = 0; j < run.n; ++j) {
+        s += run.Xi[j] * run.Xi[j];
+        const Extended x = run.Xi[j] / RangeOf(run.vars[j]);
+        scaled += x * x;
+    }
     if (s <= 0) {
         SetError(ErrSolutionDiverged);
         return BlankValue;
     }
     run.line.Low.t = 0;
-    run.line.High.t = 1 / std::sqrt(s);  // a unit step in the variables' space
+    // The first step: a tenth of the bounds' width, measured in each variable's own
+    // width (a unit step would cross the bounds of a variable of 1E-6 at once and
+    // take a million brackets to cross those of one of 1E6).
+    run.line.High.t = kFirstStep / std::sqrt(scaled);
     BracketMinimum(run.line);
     TLinePoint best = QuadraticSearch(run.line).Point;
     // The parabolic search never tries the ends of its bracket: an end that a bound
@@ -399,7 +417,7 @@ void ReturnToBestPoint() {
     if (ErrorCode > 0) ErrorCode = 0;
     // Not a trial of the search: the count of calls stays as the search left it.
     const int32_t calls = MinMaxRun.FunctionCalls;
-    EvaluateObjectivePoint(best, run.n > 1);
+    EvaluateObjectivePoint(best, true);
     MinMaxRun.FunctionCalls = calls;
     if (error != 0) {
         ErrorCode = error;
@@ -461,6 +479,45 @@ bool AtCoordinateMinimum() {
     return true;
 }
 
+// Whether the objective rises from P along every pair of variables of which a bound
+// holds one: each such variable moved inward by its tolerance, the other inward too
+// or either way. Along each variable alone it may stay level where together they
+// descend (a saddle on a bound, such as x y maximised from the corner (0, 0)); the
+// quadratic test leaves variables on a bound out. False with step the way down.
+bool RisesAlongPairsAtBounds(Extended f0, TVector& step, Extended& largest) {
+    const int32_t n = run.n;
+    TVector h{};
+    std::array<int32_t, kMax> inward{};  // +1 or -1 held by a bound, 0 free, 2 neither
+    for (int32_t j = 0; j < n; ++j) {
+        const TVariableRecord* v = run.vars[j];
+        const Extended x0 = Clamped(v, run.P[j]);
+        h[j] = WithinTolerance(v, x0);
+        const bool low = x0 - h[j] < v->Lower, high = x0 + h[j] > v->Upper;
+        inward[j] = !(h[j] > 0) || (low && high) ? 2 : low ? 1 : high ? -1 : 0;
+    }
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = i + 1; j < n; ++j) {
+            if (inward[i] == 2 || inward[j] == 2 || (inward[i] == 0 && inward[j] == 0)) continue;
+            for (int32_t si : {-1, 1})
+                for (int32_t sj : {-1, 1}) {
+                    if ((inward[i] != 0 && si != inward[i]) || (inward[j] != 0 && sj != inward[j])) continue;
+                    TVector x = run.P;
+                    x[i] = Clamped(run.vars[i], run.P[i]) + si * h[i];
+                    x[j] = Clamped(run.vars[j], run.P[j]) + sj * h[j];
+                    const Extended f = EvaluateObjectivePoint(x, true);
+                    if (Stopped()) return false;
+                    if (f < f0 - kLevel * std::fabs(f0)) {
+                        step = TVector{};
+                        step[i] = si * h[i];
+                        step[j] = sj * h[j];
+                        largest = std::max(h[i], h[j]);
+                        return false;
+                    }
+                }
+        }
+    return true;
+}
+
 // The step toward the lowest point of the quadratic through the objective at P and
 // at P moved by the tolerance along each variable and along each pair of them
 // (gradient and Hessian by differences). Variables on a bound stay out of it. False
@@ -490,6 +547,7 @@ bool AtQuadraticMinimum(TVector& step, Extended& largest) {
         h[j] = within;
         movable[m++] = j;
     }
+    if (!RisesAlongPairsAtBounds(f0, step, largest)) return false;
     // The quadratic's system over the free variables: H s = -g.
     std::array<TVector, kMax> a{};
     TVector b{};
@@ -551,6 +609,35 @@ bool MovedBeyondTolerance(const TVector& before) {
     return false;
 }
 
+enum class TVerdict { Optimum, NotYet, Ended };
+
+// Judges a point that passed a search's own stop test: the optimum when it stands at
+// the lowest point along each variable (coordinateMinimum) and of the quadratic
+// through it (the model is left solved there). Otherwise the search goes on, along the
+// quadratic's step where it has one (the gradient may show no way on, as at a
+// saddle); after kOptimumChecks such points it ends with the message that its point
+// is no optimum, largest (or the quadratic's step) the improvement left.
+TVerdict JudgeOptimum(bool coordinateMinimum, int32_t& offOptimum, Extended largest) {
+    TVector step{};
+    if (coordinateMinimum && AtQuadraticMinimum(step, largest)) {
+        EvaluateObjectivePoint(run.P, true);
+        return TVerdict::Optimum;
+    }
+    if (Stopped()) return TVerdict::Ended;
+    if (++offOptimum > kOptimumChecks) {
+        SetMessageParam(1, FormatNumber(largest, TNumberFormat{}));
+        SetError(ErrMinMaxNotOptimum);
+        return TVerdict::Ended;
+    }
+    // A step of 0 in every variable leads nowhere: the search goes on as it would.
+    if (std::any_of(step.begin(), step.begin() + run.n, [](Extended x) { return x != 0; })) {
+        run.Xi = step;
+        LineMinimize();
+        if (Stopped()) return TVerdict::Ended;
+    }
+    return TVerdict::NotYet;
+}
+
 // Powell's direction-set method: line minimisations along each direction in turn,
 // the overall step of a sweep replacing the oldest direction.
 void DirectSearch() {
@@ -606,29 +693,10 @@ void DirectSearch() {
             LineMinimize();
             if (Stopped()) break;
             if (MovedBeyondTolerance(before)) continue;
-            if (AtCoordinateMinimum()) {
-                // Along a narrow curved valley every variable alone is at its lowest
-                // while the valley still descends: the quadratic in all of them
-                // together tells, and its step leads on.
-                TVector step{};
-                Extended largest = 0;
-                if (AtQuadraticMinimum(step, largest)) {
-                    EvaluateObjectivePoint(run.P, true);
-                    break;
-                }
-                if (Stopped()) break;
-                if (++offOptimum > kOptimumChecks) {
-                    SetMessageParam(1, FormatNumber(largest, TNumberFormat{}));
-                    SetError(ErrMinMaxNotOptimum);
-                    break;
-                }
-                // A step of 0 in every variable leads nowhere: fresh directions go on.
-                if (std::any_of(step.begin(), step.begin() + n, [](Extended x) { return x != 0; })) {
-                    run.Xi = step;
-                    LineMinimize();
-                    if (Stopped()) break;
-                }
-            }
+            // Along a narrow curved valley every variable alone is at its lowest
+            // while the valley still descends: the quadratic in all of them together
+            // tells, and its step leads on.
+            if (AtCoordinateMinimum() && JudgeOptimum(true, offOptimum, 0) != TVerdict::NotYet) break;
             if (Stopped()) break;
             // Not yet there: on with a fresh set of directions from this point.
             iter = 0;
@@ -638,12 +706,16 @@ void DirectSearch() {
     ReturnToBestPoint();
 }
 
-// The point of a difference: x moved by r relative to it, at 0 by r itself. Near 0
-// (a bound of 0 reached up to rounding, 1E-20) a step relative to x would be too
-// small for any difference to show: the step is at least r of r of the bounds' range.
+// The point of a difference: x moved by r relative to it, at 0 by r of the bounds'
+// width (r itself would cross the bounds of a variable of 1E-6 and show nothing of one
+// of 1E6), and never by more than that (a variable of 1E6 between bounds 1 apart).
+// Near 0 (a bound of 0 reached up to rounding, 1E-20) a step relative to x would be
+// too small for any difference to show: the step is at least r of r of the width.
 Extended DerivativeTrialValue(const TVariableRecord* v, Extended x, Extended r) {
-    Extended y = x != 0 ? x * (1 + r) : r;
-    const Extended least = std::fabs(r * r) * (v->Upper - v->Lower);
+    const Extended range = RangeOf(v);
+    Extended y = x != 0 ? x * (1 + r) : r * range;
+    if (std::fabs(y - x) > std::fabs(r) * range) y = x + SignOf(r * range, y - x);
+    const Extended least = std::fabs(r * r) * range;
     if (std::fabs(y - x) < least) y = x + SignOf(least, r);
     if (y < v->Lower) y = v->Lower + kTiny;
     else if (y > v->Upper) y = v->Upper - kTiny;
@@ -690,25 +762,58 @@ bool KeepWithinBounds(TVector& direction) {
     return dropped;
 }
 
+// The inverse Hessian starts as the squares of the bounds' widths: steepest descent
+// measured in each variable's width, so that a variable of 1E-9 and one of 1E9 both
+// move (in plain units the larger one's gradient is too small to move it at all).
 void ResetInverseHessian(int32_t& its) {
     for (int32_t i = 0; i < run.n; ++i) {
         run.H[i] = TVector{};
-        run.H[i][i] = 1;
+        const Extended range = RangeOf(run.vars[i]);
+        run.H[i][i] = range * range;
     }
     its = 0;
 }
 
-// The variable-metric (BFGS) method: line minimisations along -H g, with H the
-// running estimate of the inverse Hessian.
-void VariableMetricSearch() {
+// The variables a bound holds: on it (or nearer than the tolerance) with the
+// objective falling outward.
+std::array<bool, kMax> HeldByBounds(const TVector& g) {
+    std::array<bool, kMax> held{};
+    for (int32_t j = 0; j < run.n; ++j) {
+        const TVariableRecord* v = run.vars[j];
+        const Extended x = Clamped(v, run.P[j]);
+        const Extended within = WithinTolerance(v, x);
+        held[j] = (x - within < v->Lower && g[j] > 0) || (x + within > v->Upper && g[j] < 0);
+    }
+    return held;
+}
+
+// Downhill as H points over the variables no bound holds (those stay): the
+// curvature learnt of the others is kept, where starting afresh at every bound would
+// crawl. Then no variable on a bound moves outward. Returns the slope along it.
+Extended DescentDirection(const TVector& g) {
+    const std::array<bool, kMax> held = HeldByBounds(g);
+    Extended slope = 0;
+    for (int32_t i = 0; i < run.n; ++i) {
+        Extended s = 0;
+        for (int32_t j = 0; j < run.n; ++j)
+            if (!held[i] && !held[j]) s += run.H[i][j] * g[j];
+        run.Xi[i] = -s;
+    }
+    KeepWithinBounds(run.Xi);
+    for (int32_t j = 0; j < run.n; ++j) slope += run.Xi[j] * g[j];
+    return slope;
+}
+
+// The variable-metric (BFGS) method from P: line minimisations along -H g, with H the
+// running estimate of the inverse Hessian, until a line changes the objective by less
+// than its tolerance or the way downhill leads beyond the bounds.
+void VariableMetricDescent() {
     const int32_t n = run.n;
-    StartFromCurrentValues();
     Extended fp = EvaluateObjectivePoint(run.P, true);
     TVector g = ObjectiveGradient();
     int32_t its = 0;
     ResetInverseHessian(its);
-    for (int32_t j = 0; j < n; ++j) run.Xi[j] = -g[j];
-    KeepWithinBounds(run.Xi);
+    DescentDirection(g);
     while (ErrorCode <= 0 && !AbortRequested) {
         // Downhill only beyond a bound: the point stands at its optimum within them.
         if (std::all_of(run.Xi.begin(), run.Xi.begin() + n, [](Extended x) { return x == 0; })) break;
@@ -749,23 +854,30 @@ void VariableMetricSearch() {
                     run.H[i][j] += fac * run.Xi[i] * run.Xi[j] - fad * hdg[i] * hdg[j] + fae * dg[i] * dg[j];
         }
         fp = fret;
-        for (int32_t i = 0; i < n; ++i) {
-            Extended s = 0;
-            for (int32_t j = 0; j < n; ++j) s += run.H[i][j] * g[j];
-            run.Xi[i] = -s;
-        }
-        // A bound holds a variable that the step would take outward, or the
-        // curvature learnt leads uphill (where the objective curves downward):
-        // downhill along the free variables, the curvature learnt afresh. A zero
-        // direction (checked above) is the optimum reached; searching along it would
-        // report a divergence.
-        Extended slope = 0;
-        for (int32_t j = 0; j < n; ++j) slope += run.Xi[j] * g[j];
-        if (KeepWithinBounds(run.Xi) || !(slope < 0)) {
-            for (int32_t j = 0; j < n; ++j) run.Xi[j] = -g[j];
-            KeepWithinBounds(run.Xi);
+        // The curvature learnt leads uphill (where the objective curves downward):
+        // downhill along the free variables, the curvature learnt afresh.
+        if (!(DescentDirection(g) < 0)) {
             ResetInverseHessian(its);
+            DescentDirection(g);
         }
+    }
+}
+
+// The variable-metric method, until its point proves an optimum as the direct
+// search's does: its own test (a small change of the objective) also passes where a
+// badly scaled variable has hardly moved yet.
+void VariableMetricSearch() {
+    StartFromCurrentValues();
+    int32_t offOptimum = 0;
+    while (!Stopped()) {
+        VariableMetricDescent();
+        if (Stopped()) break;
+        // A variable alone still descends: the step it would take is the tolerance.
+        Extended largest = 0;
+        for (int32_t j = 0; j < run.n; ++j)
+            largest = std::max(largest, WithinTolerance(run.vars[j], Clamped(run.vars[j], run.P[j])));
+        const bool coordinateMinimum = AtCoordinateMinimum();
+        if (Stopped() || JudgeOptimum(coordinateMinimum, offOptimum, largest) != TVerdict::NotYet) break;
     }
     ReturnToBestPoint();
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <iomanip>
@@ -334,6 +335,9 @@ TEST_F(OptimiserTest, OptimaInsideAndOnBoundsEndConvergedByBothMethods) {
         {"bowl cut by a bound", "f = (x - 1)^2 + (y - 7)^2", 0, {{"x", -5, 5, 0}, {"y", -5, 5, 0}}, {1, 5}, 4},
         // Concave in x, rising in y: x inside at 1, y on its upper bound 2.
         {"ridge maximised", "f = 2 - (x - 1)^2 + y", 1, {{"x", -3, 3, 0}, {"y", 0, 2, 1}}, {1, 2}, 4},
+        // A saddle on the start's corner: level along x and along y alone, rising
+        // along both together, to the opposite corner.
+        {"saddle maximised from its corner", "f = x * y", 1, {{"x", 0, 1, 0}, {"y", 0, 1, 0}}, {1, 1}, 1},
     };
     for (const Case& c : cases) {
         for (int16_t method : {1, 2}) {
@@ -502,6 +506,192 @@ TEST_F(OptimiserTest, GeneratedOptimaAreFoundFromEveryStartByBothMethods) {
             EXPECT_NEAR(x, optimum, accuracy) << g.vary[j].name << (g.side[j] == 0 ? " inside" : " on its bound");
         }
     }
+}
+
+// Badly scaled quadratics: each variable x = s u with s from 1E-12 to 1E12, the
+// objective F (offset + q(u)) with F from 1E-12 to 1E10 and q a positive definite
+// quadratic in u (weighted squares, coupled in pairs or not), written as a user would
+// (in x/s, or multiplied out in x). The optimum within the bounds is computed apart:
+// of every choice of each variable free, on its lower or on its upper bound, the one
+// whose free variables solve the gradient's equations inside their bounds and whose
+// bounded ones the objective falls toward (the conditions that fix a convex
+// quadratic's lowest point in a box).
+struct TScaledQuadratic {
+    int n = 0;
+    std::vector<double> s, c, w, lower, upper;  // lower and upper in u
+    std::vector<std::vector<double>> k;         // couplings, k[i][j] for i < j
+    double F = 1, offset = 0;
+};
+
+// The gradient of q at u, component j.
+double GradientOf(const TScaledQuadratic& q, const std::vector<double>& u, int j) {
+    double g = 2 * q.w[j] * (u[j] - q.c[j]);
+    for (int l = 0; l < q.n; ++l)
+        if (l != j) g += q.k[std::min(j, l)][std::max(j, l)] * (u[l] - q.c[l]);
+    return g;
+}
+
+std::vector<double> BoxOptimum(const TScaledQuadratic& q) {
+    const int n = q.n;
+    int choices = 1;
+    for (int j = 0; j < n; ++j) choices *= 3;
+    for (int code = 0; code < choices; ++code) {
+        std::vector<int> side(static_cast<std::size_t>(n));
+        for (int j = 0, r = code; j < n; ++j, r /= 3) side[j] = r % 3 - 1;  // -1 lower, 0 free, +1 upper
+        std::vector<double> u(static_cast<std::size_t>(n));
+        for (int j = 0; j < n; ++j) u[j] = side[j] < 0 ? q.lower[j] : side[j] > 0 ? q.upper[j] : q.c[j];
+        // The free variables: H_ff (u_f - c_f) = -H_fb (u_b - c_b), by elimination.
+        std::vector<int> free;
+        for (int j = 0; j < n; ++j)
+            if (side[j] == 0) free.push_back(j);
+        const std::size_t m = free.size();
+        std::vector<std::vector<double>> a(m, std::vector<double>(m + 1, 0));
+        for (std::size_t r = 0; r < m; ++r) {
+            const int i = free[r];
+            for (std::size_t t = 0; t < m; ++t) {
+                const int j = free[t];
+                a[r][t] = i == j ? 2 * q.w[i] : q.k[std::min(i, j)][std::max(i, j)];
+            }
+            for (int j = 0; j < n; ++j)
+                if (side[j] != 0) a[r][m] -= q.k[std::min(i, j)][std::max(i, j)] * (u[j] - q.c[j]);
+        }
+        for (std::size_t r = 0; r < m; ++r)
+            for (std::size_t t = r + 1; t < m; ++t) {
+                const double factor = a[t][r] / a[r][r];
+                for (std::size_t col = r; col <= m; ++col) a[t][col] -= factor * a[r][col];
+            }
+        for (std::size_t r = m; r-- > 0;) {
+            double sum = a[r][m];
+            for (std::size_t t = r + 1; t < m; ++t) sum -= a[r][t] * (u[free[t]] - q.c[free[t]]);
+            u[free[r]] = q.c[free[r]] + sum / a[r][r];
+        }
+        bool holds = true;
+        for (int j = 0; j < n && holds; ++j) {
+            const double g = GradientOf(q, u, j);
+            if (side[j] == 0) holds = u[j] >= q.lower[j] && u[j] <= q.upper[j];
+            else holds = side[j] < 0 ? g >= 0 : g <= 0;
+        }
+        if (holds) return u;
+    }
+    return {};
+}
+
+std::string Exact(double x) {
+    std::ostringstream s;
+    s << std::setprecision(17) << x;
+    return s.str();
+}
+
+TEST_F(OptimiserTest, BadlyScaledOptimaAreFoundFromEveryStartByBothMethods) {
+    std::mt19937 random(91);
+    auto uniform = [&](double a, double b) { return a + (b - a) * static_cast<double>(random() % 1000001) / 1E6; };
+    auto below = [&](int n) { return static_cast<int>(random() % static_cast<uint32_t>(n)); };
+    auto scale = [&] { return std::pow(10.0, std::round(uniform(-12, 12))) * uniform(1, 9.9); };
+    const double bounds[][2] = {{0, 1}, {-1, 1}, {-3, 2}, {-2, 0}, {-10, 10}, {0.5, 4}};
+    enum Kind { Inside, OnBounds, Coupled, CoupledOnBounds };
+    int checked = 0;
+    for (int n = 1; n <= 3; ++n)
+        for (Kind kind : {Inside, OnBounds, Coupled, CoupledOnBounds})
+            for (const char* start : {"lower", "upper", "zero", "inside", "mixed"})
+                for (int16_t method : {1, 2}) {
+                    if (n == 1 && (kind == Coupled || kind == CoupledOnBounds)) continue;
+                    TScaledQuadratic q;
+                    q.n = n;
+                    // The objective up to some 1E12 at its largest: the block solver
+                    // gives up on an objective of 1E15 from the guess of 1 (a solve's
+                    // matter, not the search's).
+                    q.F = std::pow(10.0, std::round(uniform(-12, 9))) * uniform(1, 9.9);
+                    q.offset = below(3) == 0 ? 0 : uniform(1, 5);
+                    q.k.assign(static_cast<std::size_t>(n), std::vector<double>(static_cast<std::size_t>(n), 0));
+                    const bool maximize = below(2) == 1, multipliedOut = below(2) == 1;
+                    for (int j = 0; j < n; ++j) {
+                        const auto& b = bounds[below(6)];
+                        q.s.push_back(scale());
+                        q.lower.push_back(b[0]);
+                        q.upper.push_back(b[1]);
+                        q.w.push_back(uniform(0.5, 3));
+                        const double range = b[1] - b[0];
+                        double c = b[0] + uniform(0.15, 0.85) * range;
+                        const bool outside = (kind == OnBounds || kind == CoupledOnBounds) && (j == 0 || below(2) == 0);
+                        if (outside) c = below(2) == 0 ? b[0] - uniform(0.05, 1) * range : b[1] + uniform(0.05, 1) * range;
+                        q.c.push_back(c);
+                    }
+                    // Couplings of at most half the geometric mean of the two weights:
+                    // with n <= 3 the quadratic stays positive definite.
+                    if (kind == Coupled || kind == CoupledOnBounds)
+                        for (int i = 0; i < n; ++i)
+                            for (int j = i + 1; j < n; ++j)
+                                q.k[i][j] = (below(2) ? 1 : -1) * uniform(0.1, 0.5) * std::sqrt(q.w[i] * q.w[j]);
+                    const std::vector<double> u = BoxOptimum(q);
+                    ASSERT_EQ(u.size(), static_cast<std::size_t>(n));
+                    // The text: a line for each difference and each term, as a user
+                    // would write it (in x/s, or multiplied out in x with F and the
+                    // scales in the coefficients).
+                    std::string text, sum = Exact(multipliedOut ? q.F * q.offset : q.offset);
+                    auto coefficient = [&](double a, int i, int j) {
+                        return multipliedOut ? a * q.F / (q.s[i] * q.s[j]) : a;
+                    };
+                    for (int j = 0; j < n; ++j) {
+                        const std::string x = "x" + std::to_string(j + 1), d = "d" + std::to_string(j + 1);
+                        const double c = multipliedOut ? q.c[j] * q.s[j] : q.c[j];
+                        text += d + " = " + (multipliedOut ? x : x + "/" + Exact(q.s[j])) +
+                                (c < 0 ? " + " + Exact(-c) : " - " + Exact(c)) + "\r\n";
+                        text += "q" + std::to_string(j + 1) + " = " + Exact(coefficient(q.w[j], j, j)) + "*" + d + "^2\r\n";
+                        sum += " + q" + std::to_string(j + 1);
+                    }
+                    for (int i = 0; i < n; ++i)
+                        for (int j = i + 1; j < n; ++j)
+                            if (q.k[i][j] != 0) {
+                                const std::string name = "k" + std::to_string(i + 1) + std::to_string(j + 1);
+                                text += name + " = " + Exact(coefficient(q.k[i][j], i, j)) + "*d" + std::to_string(i + 1) +
+                                        "*d" + std::to_string(j + 1) + "\r\n";
+                                sum += " + " + name;
+                            }
+                    const std::string sign = maximize ? "-" : "";
+                    text += "f = " + sign + (multipliedOut ? "(" + sum + ")" : Exact(q.F) + "*(" + sum + ")");
+                    choice = TChoice{};
+                    choice.objective = "f";
+                    choice.method = method;
+                    choice.maximize = maximize;
+                    choice.maxCalls = 20000;
+                    std::string vary;
+                    for (int j = 0; j < n; ++j) {
+                        const double lo = q.lower[j] * q.s[j], hi = q.upper[j] * q.s[j];
+                        std::string how = start;
+                        if (how == "mixed") how = std::array<const char*, 4>{"lower", "upper", "zero", "inside"}[below(4)];
+                        double guess = lo + uniform(0.1, 0.9) * (hi - lo);
+                        if (how == "lower") guess = lo;
+                        if (how == "upper") guess = hi;
+                        if (how == "zero") guess = lo <= 0 && 0 <= hi ? 0 : (lo + hi) / 2;
+                        choice.vary.push_back({"x" + std::to_string(j + 1), lo, hi, guess});
+                        vary += " x" + std::to_string(j + 1) + ":" + Exact(lo) + ":" + Exact(hi) + ":" + Exact(guess);
+                    }
+                    SCOPED_TRACE(std::string("method ") + std::to_string(method) + ", start " + start + "," + vary + "\n" +
+                                 text);
+                    if (!OptimisedToConvergence(text)) continue;
+                    ++checked;
+                    // The objective to 1E-6 of its size; a variable on a bound to 1E-6 of
+                    // its range; one inside as near as that objective allows: in u,
+                    // (u - u*) H (u - u*) / 2 at most the gap, H's least eigenvalue at
+                    // least the least weight (Gershgorin on the weights' scale).
+                    double qStar = q.offset;
+                    for (int j = 0; j < n; ++j) qStar += q.w[j] * (u[j] - q.c[j]) * (u[j] - q.c[j]);
+                    for (int i = 0; i < n; ++i)
+                        for (int j = i + 1; j < n; ++j) qStar += q.k[i][j] * (u[i] - q.c[i]) * (u[j] - q.c[j]);
+                    const double gap = 1E-6 * (qStar + 1);
+                    EXPECT_NEAR(static_cast<double>(ValueOf("f")) / q.F, maximize ? -qStar : qStar, gap);
+                    const double leastWeight = *std::min_element(q.w.begin(), q.w.end());
+                    for (int j = 0; j < n; ++j) {
+                        const double x = static_cast<double>(ValueOf("x" + std::to_string(j + 1))) / q.s[j];
+                        const bool onBound = u[j] == q.lower[j] || u[j] == q.upper[j];
+                        const double range = q.upper[j] - q.lower[j];
+                        const double accuracy = onBound ? 1E-6 * range : std::sqrt(2 * gap / leastWeight);
+                        EXPECT_NEAR(x, u[j], accuracy) << "x" << j + 1 << (onBound ? " on its bound" : " inside");
+                        EXPECT_GE(ValueOf("x" + std::to_string(j + 1)), choice.vary[j].lower);
+                        EXPECT_LE(ValueOf("x" + std::to_string(j + 1)), choice.vary[j].upper);
+                    }
+                }
+    EXPECT_GT(checked, 0);
 }
 
 TEST_F(OptimiserTest, DegreesOfFreedomOutsideOneToTenAreRefused) {
