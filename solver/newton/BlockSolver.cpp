@@ -319,6 +319,35 @@ void TBlockSolve::EvaluateBlockResiduals(bool load) {
     SweepWithFaultTestAtEnd(kept, sweep, sweep);
 }
 
+// A row whose scale grew this many times over its start's: its terms ran away.
+constexpr Extended kRunawayGrowth = 1024;
+
+void TBlockSolve::KeepStartScales(const TModuleRecord* m) {
+    startScales_.assign(static_cast<std::size_t>(m->BlockLast - m->BlockFirst + 1), 0);
+    for (int32_t row = m->BlockFirst; row <= m->BlockLast; ++row)
+        if (const TEquationRecord* e = RowEquation(m, row))
+            startScales_[static_cast<std::size_t>(row - m->BlockFirst)] =
+                std::fabs(EffectiveResidualScale(e->ResidualScale, e->ResidualFloor));
+}
+
+// A block whose values ran far from where they started may meet its residuals only
+// against the terms the run-away made: a system with no solution, whose residuals
+// cannot fall below its inconsistency, does so as its values grow without bound.
+// Such a row counts as met only when its residual is within the tolerance of its
+// scale at the start too; a regular block gets there in another step or two.
+bool TBlockSolve::RanAwayFromItsResidual(TModuleRecord* m) const {
+    if (startScales_.size() != static_cast<std::size_t>(m->BlockLast - m->BlockFirst + 1)) return false;
+    for (int32_t row = m->BlockFirst; row <= m->BlockLast; ++row) {
+        const TEquationRecord* e = RowEquation(m, row);
+        const Extended start = startScales_[static_cast<std::size_t>(row - m->BlockFirst)];
+        if (!e || !(start > 0)) continue;
+        const Extended now = std::fabs(EffectiveResidualScale(e->ResidualScale, e->ResidualFloor));
+        if (now > kRunawayGrowth * start && !ResidualWithinTolerance(control_.Limits, e->RawResidual / start))
+            return true;
+    }
+    return false;
+}
+
 void TBlockSolve::SolveBlockNewton(int32_t block) {
     TModuleRecord* m = CurrentModule;
     if (!m || !HasIncidenceLists(m) || !EnsureStepVector(m)) return;
@@ -334,6 +363,7 @@ void TBlockSolve::SolveBlockNewton(int32_t block) {
     EvaluateBlockResiduals(true);
     if (const int32_t failure = DescribableError()) DescribeFailedBlock(*m, failure);
     if (ErrorCode > 0) return;
+    KeepStartScales(m);
     m->MaxChange = 0;
     maxRelativeChange_ = 0;
     maxOwnChange_ = 0;
@@ -359,7 +389,8 @@ void TBlockSolve::SolveBlockNewton(int32_t block) {
         if (ErrorCode <= 0) BacktrackStep(m);
         if (ErrorCode <= 0) {
             const TNewtonStepOutcome step{newtonStep, m->PreviousResidual > 0 ? stepMerit_ / m->PreviousResidual : 0};
-            converged = BlockNewtonConverged(limits, m->MaxResidual, maxOwnChange_, step, m->Iteration);
+            converged = BlockNewtonConverged(limits, m->MaxResidual, maxOwnChange_, step, m->Iteration) &&
+                        !RanAwayFromItsResidual(m);
         }
         timeUp = control_.TimeExceeded();
         aborted = ErrorCode <= 0 && AbortPending();

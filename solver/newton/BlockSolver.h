@@ -108,6 +108,8 @@ private:
     void SetResidualFloors(TModuleRecord* m);
     void BacktrackStep(TModuleRecord* m);
     Extended StepMerit(const TModuleRecord* m) const;
+    void KeepStartScales(const TModuleRecord* m);
+    bool RanAwayFromItsResidual(TModuleRecord* m) const;
 
     TSolveControl control_;
     // The driver hands the blocks to the integration loops.
@@ -125,6 +127,9 @@ private:
     // and the largest residual on those scales at the point the step reached.
     std::vector<Extended> meritScales_;
     Extended stepMerit_ = 0;
+    // Each row's residual scale at the block's start, against which a row whose terms
+    // grew far beyond it is judged too.
+    std::vector<Extended> startScales_;
 };
 
 // Whether the equation's relative residual was evaluated (a failed or skipped

@@ -7,6 +7,7 @@
 // "solution" whose values the solver blew up until the residuals looked small beside
 // them.
 #include <gtest/gtest.h>
+#include <cmath>
 #include <string>
 #include <vector>
 #include "support/SolvedTextTest.h"
@@ -130,10 +131,19 @@ TEST_F(NoSolutionTest, RowsThatOthersMakeUpAreInconsistentInAnyUnitsOfTheirColum
         seed = seed * 1664525u + 1013904223u;
         return low + static_cast<int>((seed >> 8) % static_cast<uint32_t>(high - low + 1));
     };
-    for (const int n : {2, 3, 4})
+    for (const int n : {2, 3, 4, 6})
         for (const double weak : {1E-5, 1E-6, 1E5, 1.0})
             for (const bool zeroForm : {true, false})
                 for (int draws = 0; draws < 3; ++draws) {
+                    // Rows and columns in units 2^-20 to 2^20 apart (exact scalings): the
+                    // values run away while the residuals, against the terms that made,
+                    // look met.
+                    const bool scaled = draws == 2;
+                    std::vector<int> rowUnit(static_cast<std::size_t>(n)), columnUnit(static_cast<std::size_t>(n));
+                    for (int k = 0; k < n; ++k) {
+                        rowUnit[k] = scaled ? draw(-20, 20) : 0;
+                        columnUnit[k] = scaled ? draw(-20, 20) : 0;
+                    }
                     // Integer coefficients; the last row a sum of multiples of the others.
                     std::vector<std::vector<long double>> a(static_cast<std::size_t>(n),
                                                             std::vector<long double>(static_cast<std::size_t>(n)));
@@ -157,15 +167,35 @@ TEST_F(NoSolutionTest, RowsThatOthersMakeUpAreInconsistentInAnyUnitsOfTheirColum
                     for (int i = 0; i < n; ++i) {
                         std::string left;
                         for (int j = 0; j < n; ++j)
-                            left += (j ? " + " : "") + std::string("(") + Digits17(static_cast<double>(a[i][j]) * (j == 0 ? weak : 1)) +
+                            left += (j ? " + " : "") + std::string("(") +
+                                    Digits17(std::ldexp(static_cast<double>(a[i][j]) * (j == 0 ? weak : 1),
+                                                        rowUnit[i] + columnUnit[j])) +
                                     ")*x" + std::to_string(j);
-                        text += zeroForm ? left + " - (" + Digits17(static_cast<double>(b[i])) + ") = 0\r\n"
-                                         : left + " = " + Digits17(static_cast<double>(b[i])) + "\r\n";
+                        const std::string right = Digits17(std::ldexp(static_cast<double>(b[i]), rowUnit[i]));
+                        text += zeroForm ? left + " - (" + right + ") = 0\r\n" : left + " = " + right + "\r\n";
                     }
                     ExpectSingularOrInconsistent("n = " + std::to_string(n) + ", weak column " + Digits17(weak) +
                                                      (zeroForm ? ", = 0 form" : "") + ":\n" + text,
                                                  text);
                 }
+}
+
+// Systems with no solution, rows and columns in units 2^-20 to 2^20 apart, written
+// against 0: the values ran away until the residuals, against the terms that made,
+// looked met (they missed their constants by up to 39 %), and the block ended solved.
+TEST_F(NoSolutionTest, SystemsWhoseValuesRanAwayFromTheirResidualsAreInconsistent) {
+    const char* systems[] = {
+        "(-47.125)*x0 + (-34816.0)*x1 + (-0.0078125)*x2 - (-5006.25) = 0\r\n"
+        "(-0.000823974609375)*x0 + (0.4375)*x1 - (-0.06890869140625) = 0\r\n"
+        "(-992.0)*x1 + (-0.0001220703125)*x2 + (0.107421875)*x0 - (-9.66015625) = 0\r\n",
+        "(-2359296.0)*x4 + (-3200.0)*x5 - (-31744.0) = 0\r\n"
+        "(-26214400.0)*x2 + (-1280.0)*x3 + (0.0078125)*x1 - (360.375) = 0\r\n"
+        "(-0.00372314453125)*x0 + (0.01318359375)*x1 + (-1703936.0)*x2 - (-310.75) = 0\r\n"
+        "(-5.5)*x1 + (452984832.0)*x2 + (-0.052734375)*x0 - (34904.0) = 0\r\n"
+        "(-3.25)*x3 + (-7.125)*x4 + (-5.9604644775390625e-06)*x1 - (0.0559234619140625) = 0\r\n"
+        "(-253952.0)*x3 + (-466944.0)*x4 + (-0.140625)*x1 + (-838860800.0)*x2 - (15709.0) = 0\r\n",
+    };
+    for (const char* text : systems) ExpectSingularOrInconsistent(text, text);
 }
 
 }  // namespace
