@@ -488,6 +488,26 @@ TEST_F(MeasuredReachTest, StatesBetweenTheOldRowsAreRefusedOrHoldTheirFigures) {
     EXPECT_LE(100 * std::fabs(1 / (v * 652.5555) - 1), FiguresOf("R717", Liquid)->rho);
 }
 
+// Ammonia's volume on the isobars of transport-Ammonia-isobars.csv (Gao et al.'s
+// equation, 200 to 600 K every 5 K): every state answered lies within the figure of its
+// region; the liquid is answered from 0.65 Tc (the equation has no liquid colder), the
+// gas to its dew line (0.25 times the critical density).
+TEST_F(MeasuredReachTest, AmmoniasVolumeOnTheReferenceIsobars) {
+    int answered = 0;
+    std::string text;
+    const double Tc = Call("Tck", "R717", {0}, text);
+    for (const TIsobarState& r : kAmmoniaIsobars) {
+        const double v = Call("VTP", "R717", {r.T, r.P}, text);
+        if (v == ErrorValue) continue;
+        ++answered;
+        const int region = r.T >= Tc ? Supercritical : r.P >= Call("PBubT", "R717", {r.T}, text) ? Liquid : Gas;
+        const TFigures* f = FiguresOf("R717", region);
+        ASSERT_NE(f, nullptr);
+        EXPECT_LE(100 * std::fabs(1 / (v * r.rho) - 1), f->rho) << r.T << " K, " << r.P << " Pa";
+    }
+    EXPECT_GT(answered, 300);
+}
+
 // The help page's examples and its figures for methane's set above 350 K, against the
 // program's evaluation of Setzmann and Wagner's equation.
 TEST_F(MeasuredReachTest, TheHelpPagesExamplesAndMethanesFigures) {

@@ -21,6 +21,7 @@ equations of state; its README names each equation):
   beyond them (355 K, 4.9 K below its critical point).
 * transport-Oxygen-saturation.csv, every row (kOxygenSaturation): T, the vapour pressure
   and the saturated liquid's density.
+* transport-Ammonia-isobars.csv, every row (kAmmoniaIsobars): P, T and the density.
 Only the fluids the library has (under its names: Ammonia is R717, Propane R290,
 n-Butane R600); R141b is left out. The values are copied as printed; nothing is fitted.
 """
@@ -119,6 +120,18 @@ def main():
     ]
     for r in read(folder, "transport-Oxygen-saturation.csv"):
         lines.append("    {%s, %s, %s}," % (r["T_K"], r["p_sat_Pa"], r["rho_liquid_kg_m3"]))
+    lines += [
+        "};",
+        "",
+        "// Ammonia's isobars (0.1, 1, 5, 10 and 20 MPa, 200 to 600 K): P, T and density.",
+        "struct TIsobarState {",
+        "    double P, T, rho;",
+        "};",
+        "",
+        "inline const TIsobarState kAmmoniaIsobars[] = {",
+    ]
+    for r in read(folder, "transport-Ammonia-isobars.csv"):
+        lines.append("    {%s, %s, %s}," % (r["p_Pa"], r["T_K"], r["rho_kg_m3"]))
     lines += ["};", "", "}  // namespace coldmere::test", ""]
     with open(output, "w", encoding="utf-8", newline="\n") as f:
         f.write("\n".join(lines))
