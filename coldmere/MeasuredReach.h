@@ -6,7 +6,9 @@
 // the band next to the critical point, where the library's equations were found from
 // a few to a hundred and more per cent off in density and several times off in cp; and
 // no gas or supercritical state of R23 above a fifth of its critical density, where its
-// density was found up to 42 % off (StatePhase.h). A fluid not in the table was not
+// density was found up to 42 % off, nor the dense gas next to the dew line of ammonia
+// and carbon dioxide, up to 21 % and 12 % off in cp (StatePhase.h). A fluid not in
+// the table was not
 // measured: its liquid is not answered and its band is refused.
 #pragma once
 #include <string>
@@ -28,6 +30,9 @@ struct TMeasuredReach {
     // The reduced density vc/v above which a gas or supercritical state is refused
     // (0: none).
     double DenseLimit;
+    // The reduced density above which a gas below the critical temperature is refused
+    // (0: none): next to the dew line, where the equation's vapour runs off.
+    double GasDenseLimit;
 };
 
 // The lowest pressure of the band, in critical pressures.

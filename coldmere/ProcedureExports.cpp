@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include "coldmere/ExportCalls.h"
+#include "coldmere/IsobarState.h"
 #include "coldmere/LibraryState.h"
 #include "coldmere/StateChecks.h"
 #include "coldmere/StatePhase.h"
@@ -44,6 +45,24 @@ void HoldFoundState(TRefrigerant& fluid, const double* out) {
     CheckVolumeState(fluid, out[0], out[1], TStateQuantity::Energy);
 }
 
+// TVHP's and TVSP's state: the Newton result where it is the state (T, P) gives,
+// else the isobar's (IsobarState.h); held like any found state.
+template <class TNewton>
+void FindState(TRefrigerant& fluid, TIsobarValue kind, double value, double P, double* out, TNewton newton) {
+    if (dynamic_cast<TRefProp*>(&fluid)) {
+        newton();
+        return;
+    }
+    try {
+        newton();
+    } catch (...) {
+        // A Newton step the equations have no value for: the isobar is searched.
+        out[0] = out[1] = ErrorValue;
+    }
+    FindOnIsobar(fluid, kind, value, P, out[0], out[1]);
+    HoldFoundState(fluid, out);
+}
+
 uint8_t Phase(double value) {
     uint8_t selector = 1;
     if (!PhaseSelector(value, selector)) throw TArithmeticFault(TArithmeticFaultKind::InvalidOperation);
@@ -71,13 +90,11 @@ const TProcedureSpec Procedures[] = {
      [](TRefrigerantWrapper&, TRefrigerant& f, const TInputs& in, double* out) { f.TPVDewS(in[0], out[0], out[1], out[2], in.Optional(1)); }},
     {"TVSP", "CALL TVSP('RNumber$',SGas,PGas:TGas,VGas) {[K],[m^3/kg]}", 2, 2, TInputRule::Fixed, 2, "SP", "TV",
      [](TRefrigerantWrapper&, TRefrigerant& f, const TInputs& in, double* out) {
-         f.TVSP(in[0], in[1], out[0], out[1], 1, -1, -1);
-         HoldFoundState(f, out);
+         FindState(f, TIsobarValue::Entropy, in[0], in[1], out, [&] { f.TVSP(in[0], in[1], out[0], out[1], 1, -1, -1); });
      }},
     {"TVHP", "CALL TVHP('RNumber$',HGas,PGas:TGas,VGas) {[K],[m^3/kg]}", 2, 2, TInputRule::Fixed, 2, "HP", "TV",
      [](TRefrigerantWrapper&, TRefrigerant& f, const TInputs& in, double* out) {
-         f.TVHP(in[0], in[1], out[0], out[1], 1, -1, -1);
-         HoldFoundState(f, out);
+         FindState(f, TIsobarValue::Enthalpy, in[0], in[1], out, [&] { f.TVHP(in[0], in[1], out[0], out[1], 1, -1, -1); });
      }},
     {"TXPH", "CALL TXPH('RNumber$',PTwoPhase,HTwoPhase:TTwoPhase,XTwoPhase) {[K],[-]}", 2, 2, TInputRule::Fixed, 2, "pH", "t-",
      [](TRefrigerantWrapper&, TRefrigerant& f, const TInputs& in, double* out) { f.TXPH(in[0], in[1], out[0], out[1], -1); }},

@@ -64,10 +64,15 @@ void HoldLiquid(TRefrigerant& fluid, const TMeasuredReach& reach, double T, doub
                             NumberText(low) + " to " + NumberText(high) + " Tc only (here " + Reduced(t) + " Tc).");
 }
 
-void HoldDensity(TRefrigerant& fluid, const TMeasuredReach& reach, double T, double P, double V) {
-    if (reach.DenseLimit <= 0 || Failed(V)) return;
+void HoldDensity(TRefrigerant& fluid, const TMeasuredReach& reach, double T, double P, double V, TStatePhase phase) {
+    if (Failed(V)) return;
     const double density = fluid.Vck() / V;
-    if (density <= reach.DenseLimit) return;
+    if (phase == TStatePhase::Gas && reach.GasDenseLimit > 0 && density > reach.GasDenseLimit)
+        throw TStateRefused(fluid.RNumber() + "'s gas at " + StateText(T, P) + " is not computed: next to its dew " +
+                            "line its equation of state holds its stated figures up to " +
+                            NumberText(reach.GasDenseLimit) + " times the critical density only (here " +
+                            Reduced(density) + ").");
+    if (reach.DenseLimit <= 0 || density <= reach.DenseLimit) return;
     throw TStateRefused(fluid.RNumber() + " at " + StateText(T, P) + " is not computed: its equation of state holds " +
                         "its stated figures up to " + NumberText(reach.DenseLimit) +
                         " times the critical density only (here " + Reduced(density) + ").");
@@ -80,7 +85,7 @@ void Hold(TRefrigerant& fluid, double T, double P, double V, TStatePhase phase, 
     if (phase == TStatePhase::Liquid)
         HoldLiquid(fluid, reach, T, P, quantity);
     else
-        HoldDensity(fluid, reach, T, P, V);
+        HoldDensity(fluid, reach, T, P, V, phase);
 }
 
 [[noreturn]] void RefuseTwoPhase(TRefrigerant& fluid, const std::string& where, const std::string& between) {

@@ -4,10 +4,6 @@
 
 namespace coldmere {
 
-namespace {
-
-// The root of f between a and b (f(a) and f(b) of opposite signs) by the Illinois
-// form of false position, to a relative width of 1e-12 or |f| <= tolerance.
 bool Bracketed(const std::function<double(double)>& f, double a, double fa, double b, double fb, double tolerance,
                double& root) {
     int side = 0;
@@ -34,6 +30,8 @@ bool Bracketed(const std::function<double(double)>& f, double a, double fa, doub
     }
     return false;
 }
+
+namespace {
 
 // The equations raise on states they have no value for; a search steps over them as
 // no state.

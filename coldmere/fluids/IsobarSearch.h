@@ -4,9 +4,16 @@
 // a state that HGTP and SGTP evaluate (a dense gas above the critical pressure, say);
 // these searches find any state whose enthalpy rises with T along its isobar.
 #pragma once
+#include <functional>
 #include "coldmere/fluids/Refrigerant.h"
 
 namespace coldmere {
+
+// The root of f between a and b (f(a) and f(b) of opposite signs) by the Illinois
+// form of false position, to a relative width of 1e-12 or |f| <= tolerance; false
+// where f is not finite or 200 steps do not reach it.
+bool Bracketed(const std::function<double(double)>& f, double a, double fa, double b, double fb, double tolerance,
+               double& root);
 
 // T and V of the gas with enthalpy H at pressure P, T between the fluid's TMin (or the
 // dew temperature of P below the critical pressure) and TMax; false when H lies

@@ -82,14 +82,20 @@ TEST(BlendSaturationFigures, HoldWhereTheHelpSaysTheyHold) {
     // Above 273.15 K the liquid density runs off towards the critical point.
     EXPECT_NEAR(from235.at("R404A").liquidWarm.low, -17, 0.5);
     EXPECT_NEAR(from235.at("R410A").liquidWarm.low, -10, 0.5);
-    EXPECT_NEAR(from235.at("R407C").liquidWarm.high, 5.6, 0.05);
-    // The dew vapour's volume: from -7.5 % (R410A at 200 K) to +5.4 % (R407C at 350 K).
+    // R407C's last row, 355 K, 4.9 K below its critical point: +9.0 % (+5.6 % at 350 K).
+    EXPECT_NEAR(from235.at("R407C").liquidWarm.high, 9.0, 0.05);
+    // The dew vapour's volume: from -7.5 % (R410A at 200 K) to +9.0 % (R407C at 355 K;
+    // +5.4 % at 350 K).
     EXPECT_NEAR(from235.at("R410A").vapour.low, -7.5, 0.05);
-    EXPECT_NEAR(from235.at("R407C").vapour.high, 5.4, 0.05);
+    EXPECT_NEAR(from235.at("R407C").vapour.high, 9.0, 0.05);
     for (const auto& [fluid, b] : from235) {
         EXPECT_GE(b.vapour.low, -7.55) << fluid;
-        EXPECT_LE(b.vapour.high, 5.45) << fluid;
+        EXPECT_LE(b.vapour.high, 9.05) << fluid;
     }
+    // Up to 350 K the figures the rows before the last give.
+    const auto r407c = MakeBuiltIn("R407C");
+    EXPECT_NEAR(100 * (1 / (r407c->VBubT(350) * 798.7773) - 1), 5.6, 0.05);
+    EXPECT_NEAR(100 * (r407c->VDewT(350, -1) * 217.7501 - 1), 5.4, 0.05);
 }
 
 }  // namespace

@@ -199,6 +199,42 @@ TEST_F(ColdmereStatesTest, TheEnthalpyInversesFindTheStatesTheForwardRoutinesEva
     }
 }
 
+// TVHP and TVSP give back the state HGTP and SGTP were given, liquid or gas, to a
+// millionth of T and V: liquid argon at the help's 94.93 K and 340410 Pa and at 1 MPa
+// from 90 to 100 K, liquid air from 80 to 90 K ("could not be computed"), liquid
+// ethylene at 150 K and 1 MPa (910.43 K, where its extrapolated h falls back to the
+// liquid's), with gases and liquids of other fluids between them.
+TEST_F(ColdmereStatesTest, TheIsobarInversesGiveBackTheirState) {
+    struct State {
+        const char* fluid;
+        double T, P;
+    };
+    std::vector<State> states = {{"R740", 94.93, 340410}, {"R1150", 150, 1e6}, {"R134a", 350, 1e6},
+                                 {"R744", 250, 5e6},      {"R290", 250, 2e6},  {"R717", 375, 8e6},
+                                 {"R22", 300, 2e5},       {"R1150", 300, 2e6}, {"R729", 200, 5e6}};
+    for (double T = 90; T <= 100; T += 2.5) states.push_back({"R740", T, 1e6});
+    for (double T = 80; T <= 90; T += 2.5) states.push_back({"R729", T, 1e6});
+    for (double T = 110; T <= 170; T += 15) states.push_back({"R1150", T, 3e6});
+    for (const State& st : states) {
+        SCOPED_TRACE(std::string(st.fluid) + " at " + NumberText(st.T) + " K, " + NumberText(st.P) + " Pa");
+        const double V = Call("VTP", st.fluid, {st.T, st.P});
+        ASSERT_NE(V, ErrorValue) << lastText;
+        for (const char* pair : {"HP", "SP"}) {
+            const bool h = pair[0] == 'H';
+            const double value = Call(h ? "HGTP" : "SGTP", st.fluid, {st.T, st.P});
+            const std::vector<double> tv = CallProcedure(h ? "TVHP" : "TVSP", st.fluid, {value, st.P}, 2);
+            EXPECT_NEAR(tv[0], st.T, 1e-6 * st.T) << pair << " " << lastText;
+            EXPECT_NEAR(tv[1], V, 1e-6 * V) << pair << " " << lastText;
+        }
+    }
+    // Between the saturated liquid's and vapour's h at 1 MPa argon has no single phase.
+    const double hLiquid = Call("HGTP", "R740", {100, 1e6});
+    const double hGas = Call("HGTP", "R740", {125, 1e6});
+    const std::vector<double> tv = CallProcedure("TVHP", "R740", {(hLiquid + hGas) / 2, 1e6}, 2);
+    EXPECT_EQ(tv[0], ErrorValue);
+    EXPECT_NE(lastText.find("lies inside its two-phase region"), std::string::npos) << lastText;
+}
+
 // A compressed liquid is never larger than the saturated liquid at its temperature:
 // an equation without a liquid there (R152a's describes the vapour only; R12's,
 // R717's and R407C's liquid lies 4 to 120 % off) is refused, and a sound liquid

@@ -21,6 +21,7 @@
 #include "coldmere/BuiltInMembers.h"
 #include "coldmere/ExportCalls.h"
 #include "coldmere/LibraryState.h"
+#include "coldmere/MeasuredReach.h"
 #include "core/functions/BuiltinFluids.h"
 #include "core/functions/Substances.h"
 #include "support/QelTest.h"
@@ -80,6 +81,7 @@ const char* RegionName(int r) {
 // is answered there but by argon, ethylene and air, which warn.
 constexpr double BandTLow = 0.97, BandTHigh = 1.07, BandP = 0.8;
 bool WarnedInBand(const std::string& fluid) { return fluid == "R740" || fluid == "R1150" || fluid == "R729"; }
+bool GasRefusedNextToDewLine(const std::string& fluid) { return fluid == "R717" || fluid == "R744"; }
 
 // Largest deviations: density and cp and speed of sound relative, h along an isotherm
 // from the state of lowest pressure answered there (J/kg).
@@ -160,6 +162,7 @@ public:
     }
 
     const TLimits& Limits() const { return limits_; }
+    const std::string& Fluid() const { return fluid_; }
 
     struct TRefusal {
         int region;
@@ -212,25 +215,39 @@ bool ProgramState(TProgramFluid& reference, double T, double P, TState& s) {
     return !std::isnan(s.h) && !std::isnan(s.cp);
 }
 
-// The grid of one fluid: its gas and liquid every 0.04 Tc from its lowest temperature
-// to 0.96 Tc, its supercritical states to 2 Tc, and the band.
+// The grid of one fluid: its gas and liquid every 0.01 Tc from its lowest temperature
+// to the band, from a fiftieth of its vapour pressure to half a per cent below it and
+// from half a per cent above it to 3 Pc above, its supercritical states to 2 Tc, and
+// the band. (Every 0.04 Tc and 5 % from the vapour pressure missed ammonia's liquid
+// 2.7 % off in volume at 0.65 Tc and its gas 21 % off in cp at its dew line.)
 void AddProgramGrid(TMeasurement& m, TProgramFluid& reference) {
     const TLimits& l = m.Limits();
     auto add = [&](double T, double P) {
         TState s;
         if (T >= l.TMin && T <= l.TMax && P <= l.PMax && ProgramState(reference, T, P, s)) m.Add(s);
     };
-    for (double t = std::ceil(l.TMin / l.Tc * 25) / 25; t <= 0.961; t += 0.04) {
+    std::vector<double> reduced;
+    for (double t = std::ceil(l.TMin / l.Tc * 100) / 100; t < BandTLow - 1e-9; t += 0.01) reduced.push_back(t);
+    // Up to the band's edge, and either side of each edge of the liquid's ranges,
+    // where its deviations are largest.
+    for (double t : {0.965, 0.969}) reduced.push_back(t);
+    const TMeasuredReach& reach = MeasuredReachOf(m.Fluid());
+    for (double edge : {reach.VolumeLow, reach.VolumeHigh, reach.EnergyLow, reach.EnergyHigh, reach.DerivativeLow,
+                        reach.DerivativeHigh})
+        if (edge > 0 && edge < BandTLow)
+            for (double t : {edge * (1 - 1e-7), edge * (1 + 1e-7)}) reduced.push_back(t);
+    for (const double t : reduced) {
         const double T = t * l.Tc;
         const double psat = reference.SaturationPressure(T);
         if (std::isnan(psat)) continue;
         // The gas, and a dilute state each isotherm's enthalpy is taken from.
-        for (double f : {0.02, 0.2, 0.5, 0.8, 0.95})
+        for (double f : {0.02, 0.2, 0.5, 0.8, 0.9, 0.95, 0.98, 0.995})
             if (f * psat >= 100) add(T, f * psat);
-        for (double above : {0.05, 0.3, 1.0, 2.0, 3.0}) add(T, 1.02 * psat + above * l.Pc);
+        add(T, 1.005 * psat);
+        for (double above : {0.0, 0.05, 0.15, 0.3, 0.6, 1.0, 1.5, 2.0, 3.0}) add(T, 1.02 * psat + above * l.Pc);
     }
-    for (double t : {1.1, 1.2, 1.4, 1.7, 2.0})
-        for (double p : {0.02, 0.2, 0.6, 1.0, 1.5, 2.0, 3.0}) add(t * l.Tc, p * l.Pc);
+    for (double t : {1.08, 1.1, 1.15, 1.2, 1.3, 1.4, 1.55, 1.7, 1.85, 2.0})
+        for (double p : {0.02, 0.2, 0.4, 0.6, 0.8, 1.0, 1.25, 1.5, 2.0, 2.5, 3.0}) add(t * l.Tc, p * l.Pc);
     for (double t : {0.975, 0.99, 1.0, 1.01, 1.03, 1.06})
         for (double p : {0.85, 1.0, 1.3, 2.0}) add(t * l.Tc, p * l.Pc);
 }
@@ -291,64 +308,64 @@ void Print(const std::map<std::string, std::map<int, TDeviations>>& found) {
 const TFigures Figures[] = {
     {"R11", Supercritical, 1.6, 1.1, 2.7, 1.1},
     {"R114", Supercritical, 2.3, 2.5, 7.3, 4.2},
-    {"R1150", Gas, 0.14, 0.67, 1.4, 0.12},
-    {"R1150", Liquid, 0.28, 1.1, 3.3, 4.3},
-    {"R1150", Supercritical, 0.13, 1.1, 1.3, 1.2},
+    {"R1150", Gas, 0.16, 0.7, 1.9, 0.28},
+    {"R1150", Liquid, 0.4, 1.7, 4.2, 4.4},
+    {"R1150", Supercritical, 0.13, 1.2, 1.6, 1.4},
     {"R12", Supercritical, 4.2, 1.5, 7.8, 2.2},
     {"R123", Supercritical, 5.6, 5.1, 8.5, 1.9},
-    {"R1270", Gas, 1.4, 3.6, 5.9, 1.6},
-    {"R1270", Liquid, 1.2, 10, 4.8, 5.4},
-    {"R1270", Supercritical, 1.7, 6, 5.2, 1.6},
+    {"R1270", Gas, 2.4, 4.8, 8.8, 2},
+    {"R1270", Liquid, 2.5, 9.7, 6.9, 5.4},
+    {"R1270", Supercritical, 2.6, 8.6, 5.3, 1.6},
     {"R13", Supercritical, 2.1, 1.1, 3, 0.57},
-    {"R134a", Gas, 0.61, 1.5, 4.9, 1.1},
-    {"R134a", Supercritical, 6.3, 6.8, 4.3, 2.2},
+    {"R134a", Gas, 0.65, 1.5, 4.9, 1.5},
+    {"R134a", Supercritical, 6.3, 6.8, 4.3, 2.9},
     {"R14", Supercritical, 2.2, 0.83, 8.1, 2.6},
-    {"R152a", Gas, 2.1, 5.1, 18, 3.9},
+    {"R152a", Gas, 4.8, 6.3, 32, 4.1},
     {"R152a", Supercritical, 2.9, 5.4, 1.1, 4.7},
-    {"R170", Gas, 0.56, 2.1, 12, 0.7},
-    {"R170", Liquid, 2.2, 7.8, 4.6, 14},
-    {"R170", Supercritical, 1.1, 4.3, 7, 2.1},
-    {"R22", Gas, 0.32, 0.41, 5.8, 0.25},
-    {"R22", Supercritical, 1.2, 1.4, 4.5, 1.9},
-    {"R23", Gas, 3.3, 1.5, 7.8, 3.1},
-    {"R23", Supercritical, 2.2, 2, 0.85, 1.7},
-    {"R290", Gas, 0.84, 3.2, 8.3, 0.73},
-    {"R290", Liquid, 2.4, 5.8, 9.4, 13},
-    {"R290", Supercritical, 2.8, 3.9, 5.1, 0.89},
+    {"R170", Gas, 2.1, 4.2, 24, 0.74},
+    {"R170", Liquid, 2.9, 9, 5.4, 15},
+    {"R170", Supercritical, 2.4, 5, 9.8, 2.1},
+    {"R22", Gas, 0.56, 0.82, 9.8, 0.29},
+    {"R22", Supercritical, 1.2, 1.4, 4.5, 2.1},
+    {"R23", Gas, 5.8, 3.2, 14, 5.4},
+    {"R23", Supercritical, 2.5, 2.2, 1.2, 1.9},
+    {"R290", Gas, 1.5, 3.3, 9.7, 0.86},
+    {"R290", Liquid, 2.5, 5.9, 7.6, 14},
+    {"R290", Supercritical, 2.8, 4, 5.1, 1.8},
     {"R404A", Liquid, 2.3, NAN, NAN, NAN},
     {"R404A", Supercritical, 11, 5.2, 14, 9.2},
     {"R407C", Supercritical, 10, 6, 7.8, 9.9},
     {"R410A", Liquid, 2.8, 3.7, 9.6, 14},
     {"R410A", Supercritical, 6.5, 8, 12, NAN},
-    {"R50", Gas, 0.23, 0.49, 1.2, 0.37},
-    {"R50", Liquid, 0.22, 0.88, 0.92, 3.1},
-    {"R50", Supercritical, 0.43, 4.2, 1.8, 1.5},
-    {"R600", Gas, 0.47, 1.3, 4, 0.22},
-    {"R600", Liquid, 2.8, 5, 9.5, 14},
+    {"R50", Gas, 0.28, 0.52, 3.1, 0.53},
+    {"R50", Liquid, 0.23, 0.88, 0.93, 3.2},
+    {"R50", Supercritical, 0.43, 4.2, 3.4, 1.5},
+    {"R600", Gas, 0.85, 2.4, 7, 0.52},
+    {"R600", Liquid, 3, 7.8, 9.5, 14},
     {"R600", Supercritical, 3.5, 4.2, 6.6, 1.7},
-    {"R600a", Gas, 4, 7, 14, 2.4},
-    {"R600a", Liquid, 2.7, 5.4, 9.1, 11},
-    {"R600a", Supercritical, 0.35, 0.76, 1.7, 0.4},
-    {"R717", Gas, 3.3, 16, 15, 1.3},
-    {"R717", Liquid, 1.9, 8.7, 8.4, 7},
-    {"R717", Supercritical, 2.2, 11, 11, 0.78},
-    {"R718", Gas, 0.14, 1.3, 5.1, 0.53},
-    {"R718", Liquid, 0.22, 0.94, 0.51, 2},
-    {"R718", Supercritical, 0.28, 13, 3.9, 0.96},
-    {"R728", Gas, 0.3, 0.35, 15, 1.7},
-    {"R728", Liquid, 0.6, 0.9, 4.1, 12},
-    {"R728", Supercritical, 0.5, 0.69, 1.3, 1.6},
-    {"R732", Gas, 0.12, 0.24, 5.3, 0.88},
-    {"R732", Liquid, 0.09, 1.6, 5.6, 8.6},
-    {"R732", Supercritical, 0.24, 0.54, 1.4, 0.99},
-    {"R740", Gas, 0.37, 0.38, 4.3, 0.89},
-    {"R740", Liquid, 0.4, 1.4, 8.4, 5},
-    {"R740", Supercritical, 0.23, 0.53, 1.8, 2.5},
-    {"R744", Gas, 0.23, 0.46, 6.1, 1.3},
-    {"R744", Liquid, 0.27, 1.3, 9.4, 5.3},
-    {"R744", Supercritical, 0.92, 2.1, 2.7, 0.42},
-    {"RC318", Gas, 0.96, 1.1, 2.1, 0.57},
-    {"RC318", Supercritical, 4.2, 1.8, 6.2, 18},
+    {"R600a", Gas, 6, 11, 23, 2.9},
+    {"R600a", Liquid, 2.8, 8.9, 9.1, 12},
+    {"R600a", Supercritical, 0.51, 1.9, 2.8, 0.6},
+    {"R717", Gas, 3.2, 14, 15, 1.5},
+    {"R717", Liquid, 2.9, 8.8, 9.3, 11},
+    {"R717", Supercritical, 2.3, 11, 11, 1.5},
+    {"R718", Gas, 0.31, 1.5, 6.6, 0.76},
+    {"R718", Liquid, 0.22, 0.94, 1.1, 2.2},
+    {"R718", Supercritical, 0.29, 13, 3.9, 1.3},
+    {"R728", Gas, 0.5, 0.69, 17, 2.4},
+    {"R728", Liquid, 1.1, 0.97, 5.8, 12},
+    {"R728", Supercritical, 0.62, 0.69, 5.7, 1.6},
+    {"R732", Gas, 0.14, 0.42, 7.7, 1.5},
+    {"R732", Liquid, 0.16, 1.6, 5.6, 8.7},
+    {"R732", Supercritical, 0.24, 0.58, 3.2, 0.99},
+    {"R740", Gas, 0.57, 0.48, 4.5, 0.96},
+    {"R740", Liquid, 0.47, 1.4, 8.4, 5.1},
+    {"R740", Supercritical, 0.23, 0.54, 3.4, 2.6},
+    {"R744", Gas, 0.45, 0.91, 9.4, 1.6},
+    {"R744", Liquid, 0.37, 1.3, 9.4, 6.8},
+    {"R744", Supercritical, 0.94, 2.1, 3.2, 1.2},
+    {"RC318", Gas, 1.1, 1.1, 5, 0.59},
+    {"RC318", Supercritical, 5.6, 2.4, 6.5, 21},
 };
 
 // The library's limits for the liquid: density 3 %, h 10 kJ/kg, cp 10 %, speed of
@@ -407,7 +424,12 @@ TEST_F(MeasuredReachTest, EveryAnsweredStateHoldsTheStatedFigures) {
                 }
                 continue;
             }
-            if (region != Liquid && fluid != "R23") { EXPECT_EQ(d.refused, 0) << d.firstRefusal; }
+            // Ammonia's and carbon dioxide's gas are refused next to the dew line only.
+            if (region == Gas && GasRefusedNextToDewLine(fluid)) {
+                if (d.refused > 0) { EXPECT_NE(d.firstRefusal.find("next to its dew line"), std::string::npos); }
+            } else if (region != Liquid && fluid != "R23") {
+                EXPECT_EQ(d.refused, 0) << d.firstRefusal;
+            }
             if (d.answered == 0) {
                 EXPECT_EQ(FiguresOf(fluid, region), nullptr);
                 continue;
@@ -426,6 +448,64 @@ TEST_F(MeasuredReachTest, EveryAnsweredStateHoldsTheStatedFigures) {
             }
         }
     }
+}
+
+// The states found off beyond the figures between the rows of the coarser grid: each
+// is refused with its reason now, or answered within its fluid's figure (ammonia's
+// liquid at 265 K and 5 MPa against transport-Ammonia-isobars.csv, 652.5555 kg/m3).
+TEST_F(MeasuredReachTest, StatesBetweenTheOldRowsAreRefusedOrHoldTheirFigures) {
+    const struct {
+        const char* function;
+        const char* fluid;
+        double T, P;
+        const char* refusal;  // nullptr: answered
+    } cases[] = {
+        // Propane's liquid cp 16.6 % and 12.9 % high, 1.6 % above the bubble pressure.
+        {"CPGas", "R290", 356.9438, 3425211.8, "from 0.55 to 0.95 Tc only"},
+        {"CPGas", "R290", 355.0944, 3308598.9, "from 0.55 to 0.95 Tc only"},
+        // Ammonia's gas at its dew line: cp 21 % low, v 4.6 % high.
+        {"CPGas", "R717", 393.1975, 9078670.1, "next to its dew line"},
+        {"VTP", "R717", 393.1975, 9078670.1, "next to its dew line"},
+        // Ammonia's liquid h 14.2 kJ/kg off at 0.905 Tc.
+        {"HGTP", "R717", 366.887, 5632754.4, "from 0.92 to 0.97 Tc only"},
+        // Carbon dioxide's gas cp 12 % low at 0.97 Tc.
+        {"CPGas", "R744", 294.9739, 5966746.6, "next to its dew line"},
+        {"VTP", "R717", 265, 5e6, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.function) + " " + c.fluid + " " + std::to_string(c.T));
+        std::string text;
+        const double value = Call(c.function, c.fluid, {c.T, c.P}, text);
+        if (c.refusal) {
+            EXPECT_EQ(value, ErrorValue);
+            EXPECT_NE(text.find(c.refusal), std::string::npos) << text;
+        } else {
+            EXPECT_NE(value, ErrorValue) << text;
+        }
+    }
+    std::string text;
+    const double v = Call("VTP", "R717", {265, 5e6}, text);
+    EXPECT_LE(100 * std::fabs(1 / (v * 652.5555) - 1), FiguresOf("R717", Liquid)->rho);
+}
+
+// Ammonia's volume on the isobars of transport-Ammonia-isobars.csv (Gao et al.'s
+// equation, 200 to 600 K every 5 K): every state answered lies within the figure of its
+// region; the liquid is answered from 0.65 Tc (the equation has no liquid colder), the
+// gas to its dew line (0.25 times the critical density).
+TEST_F(MeasuredReachTest, AmmoniasVolumeOnTheReferenceIsobars) {
+    int answered = 0;
+    std::string text;
+    const double Tc = Call("Tck", "R717", {0}, text);
+    for (const TIsobarState& r : kAmmoniaIsobars) {
+        const double v = Call("VTP", "R717", {r.T, r.P}, text);
+        if (v == ErrorValue) continue;
+        ++answered;
+        const int region = r.T >= Tc ? Supercritical : r.P >= Call("PBubT", "R717", {r.T}, text) ? Liquid : Gas;
+        const TFigures* f = FiguresOf("R717", region);
+        ASSERT_NE(f, nullptr);
+        EXPECT_LE(100 * std::fabs(1 / (v * r.rho) - 1), f->rho) << r.T << " K, " << r.P << " Pa";
+    }
+    EXPECT_GT(answered, 300);
 }
 
 // The help page's examples and its figures for methane's set above 350 K, against the

@@ -5,6 +5,8 @@
 // ethylene and air, and the vapour pressure of R123.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstdio>
+#include <vector>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -262,6 +264,69 @@ TEST(ReferenceTables, AirsBubbleAndDewCurves) {
         const double h = 1e-4 * r.T;
         EXPECT_NEAR(air->DPDewDT(r.T), (air->PDewT(r.T + h) - air->PDewT(r.T - h)) / (2 * h), 1e-6 * air->DPDewDT(r.T));
     }
+}
+
+// Air's bubble and dew pressures between the table's rows, every 0.25 K (twenty states
+// to a row): the reference there is ln P of the rows interpolated in 1/T through the
+// four rows around the state (cubic). The curves keep the figures the help states,
+// 0.21 % and 0.31 % (+0.2035 % at 123.75 K and -0.2964 % at 123.25 K found), which
+// the rows alone put at 0.20 % and 0.28 %.
+TEST(ReferenceTables, AirsSaturationCurvesBetweenTheRows) {
+    const auto air = MakeBuiltIn("R729");
+    const std::vector<double> T = {60, 65, 70, 75, 80, 85, 90, 95, 100, 105, 110, 115, 120, 125, 130};
+    const std::vector<double> bubble = {5545.729, 14319.96, 31908.13, 63326.33, 114617.9, 192620.4, 304752.2, 458859,
+                                        663128.6, 926055.9, 1256425, 1663266, 2155728, 2742673, 3429468};
+    const std::vector<double> dew = {2583.585, 7755.802, 19430.79, 42282.18, 82321.26, 146653.5, 243200.7, 380472,
+                                     567424.1, 813414.8, 1128240, 1522262, 2006744, 2594948, 3308350};
+    // ln P at t through the rows first .. first + 3 of (x, p), Lagrange's cubic in 1/T.
+    const auto cubic = [](const std::vector<double>& x, const std::vector<double>& p, double t) {
+        std::size_t first = 0;
+        while (first + 4 < x.size() && x[first + 2] < t) ++first;
+        double sum = 0;
+        for (std::size_t i = first; i < first + 4; ++i) {
+            double term = std::log(p[i]);
+            for (std::size_t j = first; j < first + 4; ++j)
+                if (j != i) term *= (1 / t - 1 / x[j]) / (1 / x[i] - 1 / x[j]);
+            sum += term;
+        }
+        return std::exp(sum);
+    };
+    // The oracle itself: from the rows 10 K apart it meets the rows between them within
+    // 1E-3 (at the cold end, where ln P bends most); its error falls with the fourth
+    // power of the spacing, so from the rows 5 K apart it lies within 6E-5, 0.006 %,
+    // which the figures leave room for above the largest deviations found.
+    std::vector<double> T10, bubble10, dew10;
+    for (std::size_t i = 0; i < T.size(); i += 2) {
+        T10.push_back(T[i]);
+        bubble10.push_back(bubble[i]);
+        dew10.push_back(dew[i]);
+    }
+    double oracle = 0;
+    for (std::size_t i = 1; i < T.size(); i += 2) {
+        oracle = std::max(oracle, std::fabs(cubic(T10, bubble10, T[i]) / bubble[i] - 1));
+        oracle = std::max(oracle, std::fabs(cubic(T10, dew10, T[i]) / dew[i] - 1));
+    }
+    EXPECT_LT(oracle, 1e-3);
+    double bubbleWorst = 0, dewWorst = 0, bubbleAt = 0, dewAt = 0;
+    for (double t = 60; t <= 130 + 1e-9; t += 0.25) {
+        const double bubbleOff = air->PBubT(t) / cubic(T, bubble, t) - 1, dewOff = air->PDewT(t) / cubic(T, dew, t) - 1;
+        if (std::fabs(bubbleOff) > std::fabs(bubbleWorst)) {
+            bubbleWorst = bubbleOff;
+            bubbleAt = t;
+        }
+        if (std::fabs(dewOff) > std::fabs(dewWorst)) {
+            dewWorst = dewOff;
+            dewAt = t;
+        }
+    }
+    std::printf("air between rows: bubble %+.4f %% at %g K, dew %+.4f %% at %g K, oracle %.2e\n", 100 * bubbleWorst,
+                bubbleAt, 100 * dewWorst, dewAt, oracle);
+    bubbleWorst = std::fabs(bubbleWorst);
+    dewWorst = std::fabs(dewWorst);
+    EXPECT_LE(100 * bubbleWorst, 0.21);
+    EXPECT_GT(100 * bubbleWorst, 0.2);
+    EXPECT_LE(100 * dewWorst, 0.31);
+    EXPECT_GT(100 * dewWorst, 0.29);
 }
 
 // The saturated states of the pure fluids: the vapour volume at the vapour pressure, and

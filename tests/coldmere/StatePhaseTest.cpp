@@ -147,7 +147,7 @@ TEST_F(StatePhaseTest, WhatIsNotOneComputedPhaseIsRefused) {
     EXPECT_EQ(Call("VTP", "R401A", {250, 2e6}), ErrorValue);
     EXPECT_TRUE(Holds(lastText, "R401A's liquid volume at T = 250 K, P = 2e+06 Pa is not computed")) << lastText;
     EXPECT_EQ(Call("HGTP", "R717", {300, 5e6}), ErrorValue);
-    EXPECT_TRUE(Holds(lastText, "from 0.9 to 0.97 Tc only (here 0.740 Tc)")) << lastText;
+    EXPECT_TRUE(Holds(lastText, "from 0.92 to 0.97 Tc only (here 0.740 Tc)")) << lastText;
     EXPECT_NE(Call("VTP", "R717", {300, 5e6}), ErrorValue) << "its volume holds there";
     EXPECT_EQ(Call("CPGas", "R290", {170, 2e6}), ErrorValue);
     EXPECT_TRUE(Holds(lastText, "R290's liquid cp, speed of sound and isentropic exponent at")) << lastText;

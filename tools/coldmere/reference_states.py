@@ -17,9 +17,11 @@ equations of state; its README names each equation):
   only.
 * transport-R404A-, transport-R407C- and transport-R410A-saturation.csv, every row
   (kBlendSaturation): the bubble and dew pressures and the densities of the bubble
-  liquid and the dew vapour at each temperature.
+  liquid and the dew vapour at each temperature; then the rows of saturation-R407C.csv
+  beyond them (355 K, 4.9 K below its critical point).
 * transport-Oxygen-saturation.csv, every row (kOxygenSaturation): T, the vapour pressure
   and the saturated liquid's density.
+* transport-Ammonia-isobars.csv, every row (kAmmoniaIsobars): P, T and the density.
 Only the fluids the library has (under its names: Ammonia is R717, Propane R290,
 n-Butane R600); R141b is left out. The values are copied as printed; nothing is fitted.
 """
@@ -94,9 +96,18 @@ def main():
         "inline const TBlendSaturation kBlendSaturation[] = {",
     ]
     for fluid in ("R404A", "R407C", "R410A"):
-        for r in read(folder, "transport-%s-saturation.csv" % fluid):
+        table = read(folder, "transport-%s-saturation.csv" % fluid)
+        for r in table:
             lines.append('    {"%s", %s, %s, %s, %s, %s},' % (fluid, r["T_K"], r["p_liquid_Pa"], r["p_vapour_Pa"],
                                                            r["rho_liquid_kg_m3"], r["rho_vapour_kg_m3"]))
+        # The saturation table's rows beyond the transport table's last (R407C's 355 K).
+        name = "saturation-%s.csv" % fluid
+        if os.path.exists(os.path.join(folder, name)):
+            last = float(table[-1]["T_K"])
+            for r in read(folder, name):
+                if float(r["T_K"]) > last:
+                    lines.append('    {"%s", %s, %s, %s, %s, %s},' % (fluid, r["T_K"], r["p_bubble_Pa"], r["p_dew_Pa"],
+                                                                   r["rho_liquid_kg_m3"], r["rho_vapour_kg_m3"]))
     lines += [
         "};",
         "",
@@ -109,6 +120,18 @@ def main():
     ]
     for r in read(folder, "transport-Oxygen-saturation.csv"):
         lines.append("    {%s, %s, %s}," % (r["T_K"], r["p_sat_Pa"], r["rho_liquid_kg_m3"]))
+    lines += [
+        "};",
+        "",
+        "// Ammonia's isobars (0.1, 1, 5, 10 and 20 MPa, 200 to 600 K): P, T and density.",
+        "struct TIsobarState {",
+        "    double P, T, rho;",
+        "};",
+        "",
+        "inline const TIsobarState kAmmoniaIsobars[] = {",
+    ]
+    for r in read(folder, "transport-Ammonia-isobars.csv"):
+        lines.append("    {%s, %s, %s}," % (r["p_Pa"], r["T_K"], r["rho_kg_m3"]))
     lines += ["};", "", "}  // namespace coldmere::test", ""]
     with open(output, "w", encoding="utf-8", newline="\n") as f:
         f.write("\n".join(lines))

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -184,6 +185,49 @@ TEST_F(HighAccuracySweepTest, EveryStateGivesAValueOrAMessage) {
     const std::vector<int32_t> all = {28, 29, 31, 33, 34, 37, 43, 47, 48, 49, 50, 51,
                                       52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62};
     EXPECT_EQ(swept, all);
+}
+
+// cp and the isentropic index at the critical temperature itself and a little either
+// side, on isobars away from the critical pressure, where both change smoothly with T:
+// each against the slope of h over +-1E-4 Tc (computed apart, from h at T other than
+// Tc), and cp(Tc) between its neighbours. At T = Tc exactly the density was solved a
+// millionth of Tc higher, and cp came out 16 % high (R134a_ha at 2000 kPa).
+TEST_F(HighAccuracySweepTest, SpecHeatAndIsentropicIndexAreContinuousThroughTc) {
+    for (int32_t index = 28; index <= 62; ++index) {
+        std::unique_ptr<TFluidObject> object = BuildFluidObject(index);
+        auto* fluid = dynamic_cast<THighAccuracyFluid*>(object.get());
+        if (!fluid) continue;
+        const Extended tc = fluid->TCritical, pc = fluid->PCritical;
+        for (const Extended share : {0.2L, 0.5L, 1.5L, 2.5L}) {
+            const Extended P = share * pc;
+            if (P > fluid->PMax) continue;
+            const auto at = [&](TOperation op, Extended T) {
+                Extended value = NAN;
+                ClearFlashStateCache();
+                // A message (RC318's liquid just below Tc above Pc does not converge) is
+                // no value to compare; a value is.
+                if (!Evaluate(*fluid, {op, piTemperature, T, piPressure, P}, "at Tc", value)) return double(NAN);
+                return static_cast<double>(value);
+            };
+            const std::string where = "substance " + std::to_string(index) + " at " + std::to_string(double(P)) + " kPa";
+            // Steps in parts of Tc: helium's Tc is 5.2 K.
+            const Extended step = 1E-4L * tc;
+            const double slope =
+                (at(&TFluidObject::Enthalpy, tc + step) - at(&TFluidObject::Enthalpy, tc - step)) / double(2 * step);
+            for (const Extended dT : {-3E-5L * tc, 0.0L, 3E-6L * tc, 3E-5L * tc}) {
+                const double cp = at(&TFluidObject::SpecHeat, tc + dT);
+                if (std::isnan(cp) || std::isnan(slope)) {
+                    std::printf("%s, Tc + %g: a message\n", where.c_str(), double(dT));
+                    continue;
+                }
+                EXPECT_NEAR(cp / slope, 1, 2E-3) << where << ", Tc + " << double(dT);
+            }
+            const double below = at(&TFluidObject::IsentropicIndex, tc - 3E-5L * tc);
+            const double above = at(&TFluidObject::IsentropicIndex, tc + 3E-5L * tc);
+            const double k = at(&TFluidObject::IsentropicIndex, tc);
+            if (!std::isnan(below + above + k)) { EXPECT_NEAR(k / ((below + above) / 2), 1, 2E-3) << where; }
+        }
+    }
 }
 
 }  // namespace

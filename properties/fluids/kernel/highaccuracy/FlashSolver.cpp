@@ -250,10 +250,10 @@ public:
 };
 
 int Flash::DensityFromTP(Real T, Real P, Real vStart) {
-    Real tau = Tc / T;
-    if (tau == 1) tau = 0.999999L;
-    const Real t = Tc / tau;
-    auto f = [&](Real delta) { return Peos(t, delta) - P; };
+    // The density at T itself, also at T = Tc: a density taken a millionth of Tc away
+    // put h off by its slope there, and cp, a difference over a thousandth of a
+    // kelvin, 16 % off.
+    auto f = [&](Real delta) { return Peos(T, delta) - P; };
     Real d0 = Vc / vStart, f0 = f(d0);
     Real d1 = 0.98L * d0, f1 = f(d1);
     int pass = 1;
