@@ -76,7 +76,9 @@ TEST_F(QuotientOfDifferencesTest, ASideThatIsASmallDifferenceOfItsTermsIsReached
                     const long double offset = side * std::sqrt(bl * bl - std::strtold(cText, nullptr));
                     const long double x = ValueOf("x");
                     EXPECT_NEAR(static_cast<double>((x - (bl + offset)) / x), 0, 1E-5) << what;
-                    if (form.sides) EXPECT_NEAR(static_cast<double>((x - bl) / offset), 1, 1E-5) << what;
+                    if (form.sides) {
+                        EXPECT_NEAR(static_cast<double>((x - bl) / offset), 1, 1E-5) << what;
+                    }
                 }
 }
 
