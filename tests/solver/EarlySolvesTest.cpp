@@ -122,7 +122,9 @@ TEST_F(EarlySolvesTest, AnEquationSolvedAsItIsReadHonoursItsGuessAndBoundsWherev
                     } else {
                         EXPECT_EQ(solve.Solved, firstSolved) << solve.MessageText;
                         EXPECT_EQ(solve.MessageId, firstMessage) << solve.MessageText;
-                        if (solve.Solved && firstSolved) EXPECT_NEAR(x, firstX, 1E-12 * (1 + std::fabs(firstX)));
+                        if (solve.Solved && firstSolved) {
+                            EXPECT_NEAR(x, firstX, 1E-12 * (1 + std::fabs(firstX)));
+                        }
                     }
                     if (!guessInside) {
                         EXPECT_TRUE(solve.Failed()) << "x = " << Number(x);
