@@ -13,7 +13,9 @@
 //   cp  equation of state 10 %, compressed liquid 6 % (ammonia 6.5 %).
 // Next to its saturation line a state may lie on one side of the model's and on the
 // other of the Helmholtz fluid's (propane's saturation pressure 0.5 % off at 0.99 Tc): such
-// states are not compared, and that band is held narrow.
+// states are not compared, and that band is held narrow. A compressed liquid's pressure
+// found from its T and v (the Helmholtz fluid's) carries the volume's error many times
+// over: it is measured and held to the figure the help states.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,14 +37,14 @@ using TF = TFluidObject;
 struct TTwinFluid {
     const char* name;
     int32_t substance, twin;
-    Extended volumeEquation, volumeLiquid, specHeatLiquid;
+    Extended volumeEquation, volumeLiquid, specHeatLiquid, pressureOfVolume;  // pressureOfVolume in kPa
 };
 constexpr TTwinFluid kTwinFluids[] = {
-    {"R134a", siR134a, fluid::R134aHa, 0.035L, 0.027L, 0.06L},
-    {"Ammonia", siAmmonia, fluid::AmmoniaHa, 0.049L, 0.034L, 0.065L},
-    {"R22", siR22, fluid::R22Ha, 0.035L, 0.027L, 0.06L},
-    {"Propane", siPropane, fluid::PropaneHa, 0.035L, 0.027L, 0.06L},
-    {"n-Butane", siButane, fluid::NButaneHa, 0.035L, 0.027L, 0.06L}};
+    {"R134a", siR134a, fluid::R134aHa, 0.035L, 0.027L, 0.06L, 3500},
+    {"Ammonia", siAmmonia, fluid::AmmoniaHa, 0.049L, 0.034L, 0.065L, 9500},
+    {"R22", siR22, fluid::R22Ha, 0.035L, 0.027L, 0.06L, 3500},
+    {"Propane", siPropane, fluid::PropaneHa, 0.035L, 0.027L, 0.06L, 3500},
+    {"n-Butane", siButane, fluid::NButaneHa, 0.035L, 0.027L, 0.06L, 3500}};
 constexpr Extended SpecHeatEquation = 0.10L;
 
 // An axis of the reference rows with three more values in each of its intervals.
@@ -103,6 +105,7 @@ TEST_F(MartinHouTwinGridTest, EveryStateBetweenTheRowsIsWithinItsFigureOrRefused
         const std::unique_ptr<TFluidObject> twin = Twin(f.twin);
         TWorst volume[2], specHeat[2];
         Extended strip = 0;  // the widest |P/Psat - 1| where the two put a state in different phases
+        TWorst pressureOfVolume;  // Pressure(T, v) - P of the liquid at the Helmholtz fluid's v, kPa
         const auto check = [&](const char* region, Extended T, Extended P) {
             char at[96];
             std::snprintf(at, sizeof at, "%s %s %.4f K %.3f kPa", f.name, region, double(T), double(P));
@@ -131,6 +134,13 @@ TEST_F(MartinHouTwinGridTest, EveryStateBetweenTheRowsIsWithinItsFigureOrRefused
             ++compared;
             const int side = liquid ? 0 : 1;
             const Extended dv = v / vTwin - 1;
+            if (liquid) {
+                const Extended PFromV = Call(*mh, &TF::Pressure, piTemperature, T, piVolume, vTwin);
+                if (ErrorCode == 0) pressureOfVolume.Take(PFromV - P, at);
+            }
+            // Below 0.8 Tc the help states no figure of the liquid's v and cp: only its
+            // pressure from v is measured there.
+            if (std::string(region) == "liquid") return;
             volume[side].Take(dv, at);
             EXPECT_LE(std::fabs(dv), liquid ? f.volumeLiquid : f.volumeEquation) << at << ": v " << dv;
             BlankMartinHouState();
@@ -158,12 +168,20 @@ TEST_F(MartinHouTwinGridTest, EveryStateBetweenTheRowsIsWithinItsFigureOrRefused
             ASSERT_EQ(ErrorCode, 0) << f.name << " " << double(T);
             for (const Extended ratio : {0.95L, 0.97L, 0.98L, 0.99L, 0.995L, 0.998L}) check("vapour", T, ratio * Ps);
         }
+        // The compressed liquid from 0.5 Tc, where a pressure is found from its volume.
+        for (int i = 0; i <= 14; ++i)
+            for (int j = 0; j <= 8; ++j) check("liquid", Tc * (0.5L + 0.025L * i), mh->PCrit() * (0.2L + 0.35L * j));
         EXPECT_LE(strip, 0.006L) << f.name << ": the band where the two fluids' phases differ";
+        // Its volume within its figure gives a pressure that far off, at any pressure:
+        // the liquid is stiff (ammonia's volume 1.9 % off at 0.92 Tc gave 9 MPa).
+        EXPECT_LE(std::fabs(pressureOfVolume.value), f.pressureOfVolume) << pressureOfVolume.where;
         std::printf("%-8s v liquid %+.4f (%s) equation %+.4f (%s)\n         cp liquid %+.4f (%s) equation %+.4f (%s)\n"
-                    "         phases differ up to %.4f of the saturation pressure\n",
+                    "         phases differ up to %.4f of the saturation pressure\n"
+                    "         the liquid's pressure from its volume %+.0f kPa (%s)\n",
                     f.name, double(volume[0].value), volume[0].where.c_str(), double(volume[1].value),
                     volume[1].where.c_str(), double(specHeat[0].value), specHeat[0].where.c_str(),
-                    double(specHeat[1].value), specHeat[1].where.c_str(), double(strip));
+                    double(specHeat[1].value), specHeat[1].where.c_str(), double(strip),
+                    double(pressureOfVolume.value), pressureOfVolume.where.c_str());
     }
     std::printf("%d states compared, %d refused\n", compared, refused);
     EXPECT_GT(compared, 5000);
