@@ -184,8 +184,10 @@ std::optional<TFault> NearCriticalSpecHeatFault(martinhou::TMartinHouContext& k,
     Extended T1 = 0, T2 = 0;
     MartinHouFailingInterval(k, blend, true, st.P, st.T, T1, T2);
     const auto kPa = [](Extended psia) { return Formatted(psia / PsiaPerKPaEnglishModels); };
-    return TFault(ErrNearCriticalSpecHeat,
-                  {property, fluid, kPa(st.P), Kelvin(T1, false) + " K to " + Kelvin(T2, true) + " K"});
+    // A band that reaches past the range ends at its top.
+    const Extended TMax = k.AboveCritical.TMax;
+    const std::string end = T2 > TMax ? "its range's top, " + Kelvin(TMax, false) + " K" : Kelvin(T2, true) + " K";
+    return TFault(ErrNearCriticalSpecHeat, {property, fluid, kPa(st.P), Kelvin(T1, false) + " K to " + end});
 }
 
 }  // namespace qel

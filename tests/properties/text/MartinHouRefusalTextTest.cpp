@@ -69,13 +69,17 @@ TEST_F(MartinHouRefusalTextTest, PressureFromVolumeGivesBackTheVolumeOrIsRefused
 }
 
 // A band is named within the range: R410A's equation holds above Pc only from 518.78 K,
-// past its 500 K.
+// past its 500 K; ammonia's cp at 2.85 Pc (dense at 500 K) was said to be refused up to
+// 658.61 K.
 TEST_F(MartinHouRefusalTextTest, ABandEndsAtTheRangesTop) {
     for (const char* P : {"4960", "6861.68", "13723"}) {
         EXPECT_EQ(ErrorOf({Units, std::string("y = Volume(R410A, T=400, P=") + P + ")"}), ErrNearCriticalStateToTop);
         EXPECT_EQ(MessageParams[4], "500.00") << P;
         EXPECT_EQ(MessageShown().find("518"), std::string::npos) << MessageShown();
     }
+    // Ammonia's cp at 2.85 Pc is refused from 369.96 K past its 600 K.
+    EXPECT_EQ(ErrorOf({Units, "y = SpecHeat(Ammonia, T=500, P=32334)"}), ErrNearCriticalSpecHeat) << MessageShown();
+    EXPECT_NE(MessageParams[4].find("to its range's top, 600.00 K"), std::string::npos) << MessageParams[4];
 }
 
 // R407C's saturated and liquid states end at 340 K: an h above its liquid's there, at a
