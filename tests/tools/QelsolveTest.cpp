@@ -1497,11 +1497,15 @@ TEST_F(QelsolveTest, MartinHouStatesAboveTheCriticalPressureAreTheModelsOrRefuse
                to + " K.";
     };
     const Case cases[] = {
-        {"Enthalpy(R134a, T=371.25, P=8130.46)", band("R134a", "8130", "353.66", "398.54")},
-        {"Entropy(R134a, T=356, P=4300)", band("R134a", "4300", "353.66", "375.11")},
+        {"Enthalpy(R134a, T=371.25, P=8130.46)", band("R134a", "8130", "353.66", "399.86")},
+        {"Entropy(R134a, T=356, P=4300)", band("R134a", "4300", "353.66", "375.32")},
         {"Volume(R22, T=358.09, P=5970.89)", band("R22", "5971", "348.86", "369.17")},
-        // R410A's isotherms loop above Pc up to 1.5 Tc, beyond its 500 K.
-        {"Enthalpy(R410A, T=350, P=6000)", band("R410A", "6000", "325.59", "518.79")},
+        // R410A's isotherms loop above Pc up to 1.5 Tc, beyond its 500 K: the band ends at
+        // the range's top.
+        {"Enthalpy(R410A, T=350, P=6000)",
+         "R410A has no state at 6000 kPa from 325.60 K to the top of its range, 500.00 K: above its critical "
+         "pressure its compressed liquid ends at 325.60 K, and its equation of state holds at this pressure (within "
+         "its help's accuracy) nowhere in its range."},
         // The liquid between 0.95 Tc and Tc only next to its saturation pressure.
         {"Volume(R134a, T=360, P=3500)",
          "R134a has no compressed liquid at 360.00 K above 3340 kPa: this close to its critical temperature its "

@@ -42,24 +42,31 @@ struct TKeptTemperature {
 // 10 % from the slope specHeatStiffnessMin and up to vc/v specHeatDensityMax; the
 // compressed liquid up to liquidEndInTc of Tc, the reference tables' last row below
 // Tc (R407C to 340 K, where its saturated liquid ends). R410A's equation has no
-// single root in its range above Pc.
+// single root in its range above Pc. For R134a, ammonia, R22, propane and n-butane
+// the limits were set again against the program's own Helmholtz fluids on a grid far
+// finer than the rows (MartinHouTwinGridTest), where the deviation between rows is not
+// the straight line between theirs: R134a's volume was 6 % off at a slope of 0.013,
+// ammonia's vapour cp 16 % at 0.30, R22's cp 12 % at 0.30 to 0.52, propane's volume
+// 3.7 % at 0.12 to 0.22 and its cp (and n-butane's) 12 to 25 % at vc/v 1.06 to 1.28.
+// Ammonia's volume is within 4.9 % (its stated figure). No fluid is answered flatter
+// than a slope of 0.03: the volume's error grows as its inverse.
 struct TNearCriticalLimits {
     int32_t dataSet;
     Extended densityMax, stiffnessMin, equationFromInTc, liquidEndInTc, specHeatStiffnessMin, specHeatDensityMax;
 };
 constexpr TNearCriticalLimits kNearCriticalLimits[] = {
-    {1, 1.6L, 0, 1, 0.945L, 0.1L, 1.1L},             // R11
+    {1, 1.6L, 0.03L, 1, 0.945L, 0.1L, 1.1L},         // R11
     {2, 1.55L, 0.4L, 1, 0.945L, 0.42L, 1.1L},        // R12
     {3, 1.6L, 0.4L, 1.0005L, 0.945L, 0.5L, 1.6L},    // R13
     {4, 1.6L, 0.6L, 1, 0.945L, 0.63L, 1.4L},         // R14
-    {5, 1.65L, 0.1L, 1, 0.945L, 0.3L, 1.1L},         // R22
+    {5, 1.65L, 0.1L, 1, 0.945L, 0.6L, 1.1L},         // R22
     {6, 1.6L, 0.25L, 1, 0.945L, 0.5L, 1.2L},         // R114
-    {9, 1.4L, 0, 1.0005L, 0.945L, 0.15L, 1.1L},      // R134a
-    {10, 1.5L, 0.2L, 1, 0.945L, 0.21L, 0.5L},        // ammonia
+    {9, 1.38L, 0.03L, 1.0005L, 0.945L, 0.15L, 1.1L}, // R134a
+    {10, 1.5L, 0.2L, 1, 0.945L, 0.41L, 0.5L},        // ammonia
     {11, 1.6L, 0.15L, 1, 0.945L, 0.3L, 1.2L},        // R123
-    {15, 1.55L, 0.12L, 1, 0.945L, 0.3L, 1.2L},       // propane
-    {18, 1.55L, 0.05L, 1.0005L, 0.945L, 0.3L, 1.3L}, // n-butane
-    {20, 1.3L, 0, 1.002L, 0.945L, 0.3L, 1.3L},       // R141b
+    {15, 1.55L, 0.29L, 1, 0.945L, 0.3L, 1.04L},      // propane
+    {18, 1.55L, 0.05L, 1.0005L, 0.945L, 0.3L, 1.05L}, // n-butane
+    {20, 1.3L, 0.03L, 1.002L, 0.945L, 0.3L, 1.3L},   // R141b
     {21, 1.35L, 0.4L, 1, 0.9462L, 0.42L, 0.5L},      // R407C (340 K)
     {22, 1.0L, 1.0L, 1, 0.943L, 1.05L, 0.5L},        // R410A
     {23, 1.5L, 0.05L, 1.0005L, 0.945L, 0.06L, 0.8L}, // R404A
@@ -146,6 +153,8 @@ TFault NearCriticalFault(martinhou::TMartinHouContext& k, bool blend, const std:
     }
     if (k.Status == mhNearCriticalLiquid)
         return TFault(ErrNearCriticalLiquid, {fluid, Kelvin(refusal.T, false), kPa(refusal.P)});
+    if (k.Status == mhOtherRoot)
+        return TFault(ErrOtherEquationRoot, {fluid, Kelvin(refusal.T, false), kPa(refusal.P)});
     k.Status = mhOk;
     // The temperatures of the isobar around the one refused between which the model
     // has no state; without one, just above the liquid's end.
@@ -153,7 +162,14 @@ TFault NearCriticalFault(martinhou::TMartinHouContext& k, bool blend, const std:
     const Extended T = refusal.T > 0 ? refusal.T : LiquidEnd + 1e-4L * Tc;
     Extended T1 = 0, T2 = 0;
     MartinHouFailingInterval(k, blend, false, refusal.P, T, T1, T2);
-    const bool fromLiquidEnd = refusal.P > k.c(mhPc) && T1 <= LiquidEnd * (1 + 1e-9L);
+    // (The liquid ends a search's tolerance past LiquidEnd: PastLiquidEnd.)
+    const bool fromLiquidEnd = refusal.P > k.c(mhPc) && T1 <= LiquidEnd * (1 + 2e-5L);
+    // A band that reaches past the range ends at its top: a temperature beyond it is
+    // refused for the range.
+    const Extended TMax = k.AboveCritical.TMax;
+    if (T2 > TMax)
+        return TFault(fromLiquidEnd ? ErrNearCriticalStateToTop : ErrNearCriticalEquationToTop,
+                      {fluid, kPa(refusal.P), Kelvin(T1, false), Kelvin(TMax, false)});
     return TFault(fromLiquidEnd ? ErrNearCriticalState : ErrNearCriticalEquation,
                   {fluid, kPa(refusal.P), Kelvin(T1, false), Kelvin(T2, true)});
 }
@@ -168,8 +184,10 @@ std::optional<TFault> NearCriticalSpecHeatFault(martinhou::TMartinHouContext& k,
     Extended T1 = 0, T2 = 0;
     MartinHouFailingInterval(k, blend, true, st.P, st.T, T1, T2);
     const auto kPa = [](Extended psia) { return Formatted(psia / PsiaPerKPaEnglishModels); };
-    return TFault(ErrNearCriticalSpecHeat,
-                  {property, fluid, kPa(st.P), Kelvin(T1, false) + " K to " + Kelvin(T2, true) + " K"});
+    // A band that reaches past the range ends at its top.
+    const Extended TMax = k.AboveCritical.TMax;
+    const std::string end = T2 > TMax ? "its range's top, " + Kelvin(TMax, false) + " K" : Kelvin(T2, true) + " K";
+    return TFault(ErrNearCriticalSpecHeat, {property, fluid, kPa(st.P), Kelvin(T1, false) + " K to " + end});
 }
 
 }  // namespace qel

@@ -23,7 +23,9 @@ martinhou::TMartinHouAboveCriticalLimits MartinHouAboveCriticalLimitsOf(int32_t 
 // fluid and the pressure with the temperatures between which it has no state there,
 // from the liquid's end above Pc (ErrNearCriticalState) or within the equation's
 // states (ErrNearCriticalEquation); the liquid's highest pressure at its temperature
-// (ErrNearCriticalLiquid); or both states of the inputs (ErrTwoStates).
+// (ErrNearCriticalLiquid); both states of the inputs (ErrTwoStates); or the (T, P) of
+// a root of the equation that is not its state there (ErrOtherEquationRoot). A band
+// that reaches past the range's top is named up to the top.
 TFault NearCriticalFault(martinhou::TMartinHouContext& k, bool blend, const std::string& fluid);
 
 // Refuses cp, or cp/cv (property "IsentropicIndex"), of the state st (English units)

@@ -1,5 +1,6 @@
 #include "properties/fluids/martinhou/MartinHouStateEvaluation.h"
 
+#include <cfenv>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
 #include "core/functions/Substances.h"
+#include "core/text/NumberFormat.h"
 #include "core/units/PropertyUnits.h"
 #include "properties/fluids/InputPairCheck.h"
 #include "properties/fluids/kernel/martinhou/MartinHouPairs.h"
@@ -86,8 +88,14 @@ TFault MartinHouKernelFault(martinhou::TMartinHouContext& k, bool blend) {
                 MartinHouSaturatedStateFault(CurrentDataSet, k.Refusal.T, martinhou::QualityCompressed))
             return *std::move(fault);
     }
+    if (k.Status == martinhou::mhBeyondSaturatedEnd) {
+        const auto text = [](Extended value) { return FormatNumber(value, TNumberFormat{FormatAutomatic, 4}); };
+        return TFault(ErrBlendLiquidBeyondEnd, {text(k.AboveCritical.SaturatedEnd / PropertyUnitFactors::RankinePerKelvin),
+                                                text(k.Refusal.P / PropertyUnitFactors::PsiaPerKPaEnglishModels),
+                                                text(k.Refusal.T / PropertyUnitFactors::RankinePerKelvin)});
+    }
     if (k.Status == martinhou::mhNearCritical || k.Status == martinhou::mhNearCriticalLiquid ||
-        k.Status == martinhou::mhTwoStates)
+        k.Status == martinhou::mhTwoStates || k.Status == martinhou::mhOtherRoot)
         return NearCriticalFault(k, blend, CurrentSubstanceName());
     return TFault(MartinHouMessageId(k.Status));
 }
@@ -190,7 +198,16 @@ std::optional<TFault> SolveMartinHouState(bool checking, bool blend, int32_t num
     }
     martinhou::TMartinHouContext k = CurrentContext(range);
     martinhou::TMartinHouStateValues st;
-    martinhou::SolveMartinHouPair(k, blend, kind1, value1, kind2, value2, st);
+    {
+        // The searches try states far off, where an exp may overflow before the search
+        // moves on; the state found is checked to be finite below, so the flags they
+        // raise are none of the statement's (ammonia's h and s at 1.008 Tc were refused
+        // as an overflow).
+        std::fexcept_t flags{};
+        std::fegetexceptflag(&flags, FE_ALL_EXCEPT);
+        martinhou::SolveMartinHouPair(k, blend, kind1, value1, kind2, value2, st);
+        std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
+    }
     if (k.Failed()) return MartinHouKernelFault(k, blend);
     if (!StateIsFinite(st)) return TFault(ErrPropertyNotConverged);
     if (!RangeWaived && kind1 == martinhou::mhT && kind2 != martinhou::mhP &&

@@ -4,6 +4,7 @@
 #include <memory>
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
+#include "core/functions/FluidFactory.h"
 #include "properties/basic/WaterTestSupport.h"
 #include "properties/fluids/martinhou/MartinHouCaches.h"
 #include "properties/fluids/martinhou/MartinHouFluid.h"
@@ -19,10 +20,11 @@ inline constexpr int32_t siAmmonia = 3, siR11 = 15, siR12 = 16, siR123 = 17, siR
 // The refusals of a state next to the critical point: between the liquid's end and
 // where the equation of state holds above Pc, where the equation's isotherm is too
 // flat to hold, a liquid next to Tc beyond its highest pressure, inputs that belong
-// to two states.
+// to two states, a root of the equation's loop that (T, P) does not answer.
 inline bool NearCriticalRefusal(int32_t code) {
     return code == ErrNearCriticalState || code == ErrNearCriticalEquation || code == ErrNearCriticalLiquid ||
-           code == ErrTwoStates;
+           code == ErrTwoStates || code == ErrNearCriticalStateToTop || code == ErrNearCriticalEquationToTop ||
+           code == ErrOtherEquationRoot;
 }
 
 // The pairs of inputs that fix a single-phase state, each looked for from a state's own
@@ -48,6 +50,14 @@ protected:
     }
     static std::unique_ptr<TMartinHouFluid> Fluid(int32_t substance) {
         return std::unique_ptr<TMartinHouFluid>(TMartinHouFluid::InitMartinHouFluid(substance));
+    }
+    // The program's Helmholtz fluid of a substance, the published equation it stands for.
+    static std::unique_ptr<TFluidObject> Twin(int32_t substance) {
+        TFluidObject* object = nullptr;
+        CreateFluidObject(substance, object);
+        std::unique_ptr<TFluidObject> twin(object);
+        twin->NumInputs = 2;
+        return twin;
     }
     // One call; ErrorCode cleared first.
     static Extended Call(TFluidObject& fluid, TOperation op, TPropertyIndicator k1, Extended v1, TPropertyIndicator k2,

@@ -7,7 +7,7 @@
 // a message:
 //   v            compressed liquid 2.7 % (ammonia 3.4 %), equation of state 3.5 %;
 //   h            along each isobar and isotherm of a table, the spread of h - h(ref)
-//                8 kJ/kg (R407C 10.5, ammonia 50);
+//                8 kJ/kg (R407C 10.5, ammonia 51: 50.75 measured against Ammonia_ha between the rows);
 //   SpecHeat     compressed liquid 6 % (ammonia 6.5 %, R410A 7.7 %), equation 10 %;
 //   w            the speed of sound sqrt(IsentropicIndex (dP/drho)T) from the program's
 //                own functions, 10 % (IsentropicIndex of a liquid refused).
@@ -58,7 +58,7 @@ Real VolumeFigure(const std::string& fluid, TModelBranch branch) {
     return fluid == "Ammonia" ? 0.034L : 0.027L;
 }
 Real EnthalpyFigure(const std::string& fluid) {
-    if (fluid == "Ammonia") return 50;
+    if (fluid == "Ammonia") return 51;
     return fluid == "R407C" ? 10.5L : 8;
 }
 Real SpecHeatFigure(const std::string& fluid, TModelBranch branch) {

@@ -60,14 +60,6 @@ protected:
         MartinHouFluidTest::SetUp();
         UseUnits(false, true);  // K, kPa, kJ/kg
     }
-    // The program's Helmholtz fluid of a substance, the published equation it stands for.
-    static std::unique_ptr<TFluidObject> Twin(int32_t substance) {
-        TFluidObject* object = nullptr;
-        CreateFluidObject(substance, object);
-        std::unique_ptr<TFluidObject> twin(object);
-        twin->NumInputs = 2;
-        return twin;
-    }
     TMartinHouFluid& FluidNamed(const std::string& name) {
         auto& fluid = fluids_[name];
         if (!fluid) fluid = Fluid(SubstanceOf(name));

@@ -65,6 +65,11 @@ const TState kStates[] = {
     {"R22", 406.08, 7464},
     {"R134a", 411.68, 6098},
     {"R404A", 379.8, 5601},
+    // Next to the critical point a search tried states whose exp overflowed before it
+    // moved on, and the statement was refused as an overflow.
+    {"Ammonia", 408.8045, 11704.2929},
+    {"R141b", 515.7, 4220.424},
+    {"R407C", 413.2468, 7410.72},
 };
 
 std::string Number(double value) {

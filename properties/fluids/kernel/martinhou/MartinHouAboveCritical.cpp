@@ -260,7 +260,7 @@ TSide SideOfValues(TMartinHouContext& k, bool blend, bool liquidSide, int32_t ki
         const Real lnP = std::log(n00.P) + cells[c].b * (std::log(n11.P) - std::log(n00.P));
         if (liquidSide) {
             if (MartinHouLiquidOfValues(k, blend, kind1, value1, kind2, value2, T, std::exp(lnP), found) &&
-                found.P > k.c(mhPc) && found.T <= lim.LiquidEnd * (1 + 1e-12L) && found.P <= lim.PMax * (1 + 1e-9L))
+                found.P > k.c(mhPc) && !lim.PastLiquidEnd(found.T) && found.P <= lim.PMax * (1 + 1e-9L))
                 return TSide::Found;
             continue;
         }
@@ -275,7 +275,7 @@ TSide SideOfValues(TMartinHouContext& k, bool blend, bool liquidSide, int32_t ki
 // next to Tc beyond its highest pressure. True when refused.
 bool RefuseNearCriticalLiquid(TMartinHouContext& k, const TMartinHouStateValues& st) {
     const TMartinHouAboveCriticalLimits& lim = k.AboveCritical;
-    if (!(st.T > lim.LiquidEnd)) return false;
+    if (!lim.PastLiquidEnd(st.T)) return false;
     if (st.P > k.c(mhPc)) {
         RefuseBand(k, st.P, st.T);
         return true;
@@ -401,7 +401,7 @@ void HoldWithValues(TMartinHouContext& k, bool blend, int32_t kind1, Real value1
         holds = RoutineStateHolds(k, blend, kind1, value1, kind2, value2, routine, band);
         if (k.Status == mhCancelled) return;
         // A liquid past its end is refused, unless a state answered has the inputs.
-        if (holds && routine.x < 0 && routine.T > k.AboveCritical.LiquidEnd) {
+        if (holds && routine.x < 0 && k.AboveCritical.PastLiquidEnd(routine.T)) {
             holds = false;
             nearLiquid = true;
         }
@@ -516,7 +516,7 @@ bool MartinHouAboveCriticalPressure(const TMartinHouContext& k, Real P) {
 
 void MartinHouStateAboveCritical(TMartinHouContext& k, bool blend, Real T, Real P, TMartinHouStateValues& st) {
     const TMartinHouAboveCriticalLimits& lim = k.AboveCritical;
-    if (T <= lim.LiquidEnd) return MartinHouCompressedLiquid(k, blend, T, P, st);
+    if (!lim.PastLiquidEnd(T)) return MartinHouCompressedLiquid(k, blend, T, P, st);
     if (T >= lim.EquationFrom) {
         TMartinHouStateValues equation;
         EquationStateAt(k, T, P, equation);
@@ -533,7 +533,7 @@ void MartinHouStateAboveCriticalAt(TMartinHouContext& k, bool blend, Real P, int
                                    TMartinHouStateValues& st) {
     const TMartinHouAboveCriticalLimits& lim = k.AboveCritical;
     TMartinHouStateValues liquid, equation;
-    const bool haveLiquid = MartinHouLiquidAtPressure(k, blend, P, kind, value, lim.LiquidEnd, liquid);
+    const bool haveLiquid = MartinHouLiquidAtPressure(k, blend, P, kind, value, lim.LiquidEndReached(), liquid);
     if (k.Status == mhCancelled) return;
     const TSide side = EquationAtPressure(k, P, kind, value, equation);
     if (k.Status == mhCancelled) return;
@@ -569,6 +569,39 @@ void MartinHouHoldAboveCritical(TMartinHouContext& k, bool blend, int32_t kind1,
     }
     if (kind1 == mhT) return HoldWithTemperature(k, value1, kind2, value2, st);
     HoldWithValues(k, blend, kind1, value1, kind2, value2, st);
+}
+
+void MartinHouHoldAsTP(TMartinHouContext& k, bool blend, int32_t kind1, Real value1, int32_t kind2, Real value2,
+                       TMartinHouStateValues& st) {
+    if (!k.AboveCritical.Set() || k.Failed() || (kind1 == mhT && kind2 == mhP) || kind2 == mhXq) return;
+    if (st.x >= 0 && st.x <= 1) return;  // a wet state: (T, P) does not tell it
+    // A state beyond the range is refused for the range by the caller; (T, P) refuses
+    // states and the equation has loops only from 0.9 Tc up.
+    const TMartinHouAboveCriticalLimits& lim = k.AboveCritical;
+    if (!(st.T >= lim.TMin * (1 - 1e-9L) && st.T <= lim.TMax * (1 + 1e-9L) && st.P <= lim.PMax * (1 + 1e-9L)) ||
+        st.T < 0.9L * k.Tc())
+        return;
+    const TMartinHouStateValues found = st;
+    if (!MartinHouStateHoldsAt(k, blend, found.T, found.P)) return RefuseBand(k, found.P, found.T);
+    const int32_t status = k.Status;
+    TMartinHouStateValues check;
+    MartinHouStateTP(k, blend, found.T, found.P, check);
+    const bool failed = k.Failed();
+    if (k.Status == mhCancelled) return;
+    k.Status = status;
+    // Next to a saturation line the state of (T, P) may lie on the line's other side
+    // within the routines' tolerance: there the inputs' own state stands.
+    if (failed || (check.x >= 0 && check.x <= 1) || (check.x < 0) != (found.x < 0)) {
+        if (found.T >= k.Tc() || found.x < 0) return;
+        const Real Ps = MartinHouSaturationPressure(k, found.T);
+        k.Status = status;
+        if (std::fabs(found.P / Ps - 1) < 1e-3L) return;
+    }
+    if (!failed && GivesBack(k, check, kind1, value1) && GivesBack(k, check, kind2, value2)) return;
+    k.Refusal = {};
+    k.Refusal.T = found.T;
+    k.Refusal.P = found.P;
+    k.Fail(mhOtherRoot);
 }
 
 }  // namespace qel::martinhou

@@ -63,4 +63,12 @@ void MartinHouStateAboveCriticalAt(TMartinHouContext& k, bool blend, Real P, int
 void MartinHouHoldAboveCritical(TMartinHouContext& k, bool blend, int32_t kind1, Real value1, int32_t kind2,
                                 Real value2, TMartinHouStateValues& st);
 
+// After the routines above: a single-phase state found from inputs other than T with P
+// is answered only where (T, P) answers it. Where (T, P) is refused there, so are the
+// inputs (the same refusal); where (T, P) answers another state (a root of the
+// equation's loop next to the critical point, which R410A's isotherms have up to 1.5 Tc),
+// mhOtherRoot names that (T, P). Only from 0.9 Tc, where (T, P) refuses states.
+void MartinHouHoldAsTP(TMartinHouContext& k, bool blend, int32_t kind1, Real value1, int32_t kind2, Real value2,
+                       TMartinHouStateValues& st);
+
 }  // namespace qel::martinhou

@@ -96,7 +96,7 @@ void MartinHouCompressedLiquid(TMartinHouContext& k, bool blend, Real T, Real P,
 
 Real MartinHouLiquidTop(const TMartinHouContext& k, Real T, Real Ps) {
     const TMartinHouAboveCriticalLimits& lim = k.AboveCritical;
-    if (!lim.Set() || T <= lim.LiquidEnd) return std::numeric_limits<Real>::infinity();
+    if (!lim.Set() || !lim.PastLiquidEnd(T)) return std::numeric_limits<Real>::infinity();
     const Real t = std::max(1 - T / k.Tc(), Real(0));
     return Ps + NearCriticalLiquidRiseInPc * t * std::sqrt(t) * k.c(mhPc);
 }

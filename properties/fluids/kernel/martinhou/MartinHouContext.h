@@ -28,6 +28,8 @@ enum TMartinHouStatus : int32_t {
     mhNearCritical,        // next to the critical point where neither the liquid nor the equation holds
     mhNearCriticalLiquid,  // a compressed liquid next to Tc too far above its saturation pressure
     mhTwoStates,           // the inputs belong to two states (of a liquid, or one each side above Pc)
+    mhOtherRoot,           // the inputs give a root of the equation that is not its state at that (T, P)
+    mhBeyondSaturatedEnd,  // a blend's liquid or wet state above the end of its saturated states
 };
 
 // The states the caller answers above the critical pressure (R, psia): the compressed
@@ -54,6 +56,11 @@ struct TMartinHouAboveCriticalLimits {
     // The fluid's acentric factor (MartinHouCompressedLiquid.h) where the caller keeps it;
     // below -1: computed when needed.
     Real AcentricFactor = -2;
+    // T lies past the liquid's end, by more than the searches' tolerance: a state found
+    // from (P, h) or (P, s) of a liquid at the end itself lands a hair beyond it (R141b
+    // at 0.945 Tc was answered from (T, P) and refused from (P, s)).
+    Real LiquidEndReached() const { return LiquidEnd * (1 + 1e-5L); }
+    bool PastLiquidEnd(Real T) const { return T > LiquidEndReached(); }
     bool Set() const { return EquationFrom > 0; }
 };
 

@@ -58,13 +58,17 @@ bool MartinHouStiffEnough(const TMartinHouContext& k, Real T, Real v) {
     return !(least > 0) || MartinHouReducedStiffness(k, T, v) >= least;
 }
 
-void MartinHouHoldNearCritical(TMartinHouContext& k, const TMartinHouStateValues& st) {
+void MartinHouHoldNearCritical(TMartinHouContext& k, bool blend, const TMartinHouStateValues& st) {
     if (!k.AboveCritical.Set() || k.Failed() || st.x != QualitySuperheated || st.P > k.c(mhPc)) return;
     if (MartinHouStiffEnough(k, st.T, st.v)) return;
+    // A root of the equation's loop where (T, P) answers its own state is none of the
+    // fluid's: refused as such, not as a band that (T, P) does not have.
+    const bool other = MartinHouStateHoldsAt(k, blend, st.T, st.P);
+    if (k.Status == mhCancelled) return;
     k.Refusal = {};
     k.Refusal.P = st.P;
     k.Refusal.T = st.T;
-    k.Fail(mhNearCritical);
+    k.Fail(other ? mhOtherRoot : mhNearCritical);
 }
 
 bool MartinHouStateHoldsAt(TMartinHouContext& k, bool blend, Real T, Real P) {

@@ -27,8 +27,8 @@ bool MartinHouStiffEnough(const TMartinHouContext& k, Real T, Real v);
 
 // After a pair routine: a vapour or supercritical state at or below Pc (above it the
 // routines of MartinHouAboveCritical.h judge) that is not steep enough is refused
-// (mhNearCritical).
-void MartinHouHoldNearCritical(TMartinHouContext& k, const TMartinHouStateValues& st);
+// (mhNearCritical; mhOtherRoot where (T, P) answers another state of the equation).
+void MartinHouHoldNearCritical(TMartinHouContext& k, bool blend, const TMartinHouStateValues& st);
 
 // The model answers (T, P) by the limits of the context: the liquid within its end
 // (and its top next to Tc), the equation's states where they hold, the saturation line.

@@ -35,7 +35,8 @@ void SolveMartinHouPair(TMartinHouContext& k, bool blend, int32_t kind1, Real va
     }
     MartinHouHoldAboveCritical(k, blend, kind1, value1, kind2, value2, st);
     MartinHouVapourFallback(k, blend, kind1, value1, kind2, value2, st);
-    MartinHouHoldNearCritical(k, st);
+    MartinHouHoldNearCritical(k, blend, st);
+    MartinHouHoldAsTP(k, blend, kind1, value1, kind2, value2, st);
 }
 
 }  // namespace qel::martinhou

@@ -48,8 +48,17 @@ void CompressedLiquidAt(TMartinHouContext& k, bool blend, Real T, Real P, TMarti
 // temperature lies below the saturation temperature Tb of P.
 void LiquidAtPressure(TMartinHouContext& k, bool blend, Real P, int32_t kind, Real value, Real Tb,
                       TMartinHouStateValues& st) {
-    if (!MartinHouLiquidAtPressure(k, blend, P, kind, value, std::min(Tb, k.Tc()), st) && !k.Failed())
-        k.Fail(mhNotConverged);
+    if (MartinHouLiquidAtPressure(k, blend, P, kind, value, std::min(Tb, k.Tc()), st) || k.Failed()) return;
+    // A blend's liquid below its saturated end was looked for first (LiquidBelowSaturatedEnd):
+    // the value lies above that liquid's, where the blend has no liquid or wet state.
+    const Real end = k.AboveCritical.SaturatedEnd;
+    if (end > 0 && Tb > end) {
+        k.Refusal = {};
+        k.Refusal.T = Tb;
+        k.Refusal.P = P;
+        return k.Fail(mhBeyondSaturatedEnd);
+    }
+    k.Fail(mhNotConverged);
 }
 
 // At a pressure whose bubble temperature Tb lies beyond a blend's saturated end (R407C
