@@ -10,6 +10,7 @@
 #include "core/text/DateTimeText.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
+#include "platform/UnattendedMode.h"
 #include "shell/DocumentFile.h"
 #include "shell/MainFrameState.h"
 #include "solver/CalculationGlobals.h"
@@ -18,6 +19,9 @@ namespace qel {
 
 namespace {
 
+// Untitled work is kept in ~UNTITLED.QEL, then ~UNTITLED2.QEL up to this number.
+constexpr int LastUntitledAutoSave = 99;
+
 // Last-write time of a file in nanoseconds; 0 when it cannot be had.
 int64_t WriteTime(const std::string& path) {
     struct stat info {};
@@ -25,6 +29,18 @@ int64_t WriteTime(const std::string& path) {
     return static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
 }
 
+
+// Untitled work kept earlier is never written over: ~UNTITLED.QEL in the current
+// folder, else ~UNTITLED2.QEL ... the first name that is free; empty when none is.
+std::string FreeUntitledAutoSave() {
+    for (int n = 1; n <= LastUntitledAutoSave; ++n) {
+        const std::string name = "~UNTITLED" + (n == 1 ? std::string() : std::to_string(n)) + ".QEL";
+        std::error_code ec;
+        const std::string path = std::filesystem::absolute(platform::WriteFileName(name), ec).string();
+        if (!ec && !platform::PathExists(path) && platform::CaseVariants(path).empty()) return path;
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -40,10 +56,15 @@ TAutoSaveChoice ChooseAutoSave(FileCommandWindows& windows, const std::string& d
         return TAutoSaveChoice::Saved;
     }
     // Names alone keep the question whole under any folder: both files lie side by side.
-    SetMessageParam(1, std::filesystem::path(document).filename().string());
+    const std::string real = platform::ResolveFileName(document);
+    SetMessageParam(1, std::filesystem::path(real).filename().string());
     SetMessageParam(2, std::filesystem::path(autoSave).filename().string());
     SetMessageParam(3, LocalDateTimeText(static_cast<std::time_t>(WriteTime(autoSave) / 1000000000)));
-    switch (AskYesNoCancel(LoadMessageText(MsgAutoSaveNewer), LoadMessageText(MsgAutoSaveCaption),
+    SetMessageParam(4, LocalDateTimeText(static_cast<std::time_t>(WriteTime(real) / 1000000000)));
+    // The document saved since (by a macro, another program or another editor) holds
+    // none of that work: the question says so.
+    const bool newer = WriteTime(autoSave) > WriteTime(real);
+    switch (AskYesNoCancel(LoadMessageText(newer ? MsgAutoSaveNewer : MsgAutoSaveOlder), LoadMessageText(MsgAutoSaveCaption),
                            platform::MessageIcon::Question, HelpTopicName(HelpTopic::AutoSave))) {
         case platform::mrYes: return TAutoSaveChoice::AutoSaved;
         case platform::mrNo: return TAutoSaveChoice::LetGo;
@@ -53,8 +74,9 @@ TAutoSaveChoice ChooseAutoSave(FileCommandWindows& windows, const std::string& d
 
 bool AutoSaveAwaitsChoice(FileCommandWindows& windows, const std::string& document) {
     const std::string autoSave = AutoSaveOf(document);
-    if (autoSave == windows.AutoSaveFile() || !platform::FileExists(autoSave)) return false;
-    return WriteTime(autoSave) > WriteTime(platform::ResolveFileName(document));
+    // Not by its time: a save of the document since (a macro's SAVE, Ctrl+S after a
+    // RUN from another program) holds none of the work and chose nothing.
+    return autoSave != windows.AutoSaveFile() && platform::PathExists(autoSave);
 }
 
 bool WriteAutoSaveFile(FileCommandWindows& windows, const std::string& path) {
@@ -64,6 +86,44 @@ bool WriteAutoSaveFile(FileCommandWindows& windows, const std::string& path) {
     if (!SaveDocumentFile(target, false, true)) return false;
     windows.AutoSaveFile() = target;
     return true;
+}
+
+TKeptDocument KeepChangedDocument(FileCommandWindows& windows) {
+    TKeptDocument result;
+    if (DocumentSaved) return result;
+    const std::string document = windows.DocumentFile();
+    const std::string path = document.empty() ? FreeUntitledAutoSave() : AutoSaveOf(document);
+    if (path.empty()) {
+        result.ok = false;
+        result.failure = "The untitled document could not be kept: ~UNTITLED.QEL and the names after it are taken.";
+        return result;
+    }
+    if (!document.empty() && AutoSaveAwaitsChoice(windows, document)) {
+        SetMessageParam(1, path);
+        SetMessageParam(2, std::filesystem::path(document).filename().string());
+        result.ok = false;
+        result.failure = LoadMessageText(ErrAutoSaveAwaitsChoice);
+        return result;
+    }
+    // Nobody is there to answer a box about the write: its text is the failure.
+    std::string said;
+    bool written = false;
+    {
+        const TErrorStateAside aside;
+        const platform::UnattendedMode quiet([&said](const std::string& text) { said += (said.empty() ? "" : "  ") + text; });
+        ErrorCode = 0;
+        written = SaveDocumentFile(path, false, true) && ErrorCode <= 0;
+        if (!written && said.empty()) said = ErrorCode > 0 ? ErrorBoxText(ErrorCode) : std::string();
+    }
+    if (!written) {
+        result.ok = false;
+        result.failure = said.empty() ? "The changed document could not be saved to " + path : said;
+        return result;
+    }
+    // Kept for the user to recover: no longer the file the session may delete.
+    if (windows.AutoSaveFile() == path) windows.AutoSaveFile().clear();
+    result.kept = path;
+    return result;
 }
 
 }  // namespace qel

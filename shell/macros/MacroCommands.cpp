@@ -110,6 +110,7 @@ void WithDocuments(TMacroRun& run, const std::string& line, Command command) {
     MacroDocuments* documents = run.Host().Documents();
     if (!documents) return NotAvailable("Reading and writing documents", line);
     command(*documents);
+    for (const std::string& note : documents->TakeNotes()) run.Log(note);
     std::vector<std::string> problems = documents->TakeProblems();
     if (ErrorCode > 0) return;  // the error holds the whole story
     for (const std::string& problem : problems) run.ReportMessage(problem);

@@ -157,6 +157,7 @@ void MacroPrintCommand(TMacroRun& run, const std::string& U) {
     const bool written = job.EndPrintJob(false);
     Printing = 0;
     if (!pdf.empty()) log += "  to " + pdf;
+    if (!pdf.empty() && PrintsOverDocument(documentFile)) log += " (" + documentFile + " is the model itself)";
     run.Log(log);
     if (!written && ErrorCode <= 0) {
         MessageText = "The print could not be finished" + (device->FailureText().empty() ? "." : ": " + device->FailureText());

@@ -22,6 +22,7 @@
 #include "tables/OpenTables.h"
 #include "tables/TableForm.h"
 #include "support/StandInPrinters.h"
+#include "windows/print/PrintTarget.h"
 #include "support/SolvedTextTest.h"
 
 namespace qel {
@@ -117,6 +118,26 @@ TEST_F(MacroPrintTest, WithoutAPrinterTheJobGoesToAPdfNamedAfterTheDocument) {
     EXPECT_EQ(test::ReadFileText(pdf), "%PDF stand-in\n" + printed);
     for (const auto& entry : std::filesystem::directory_iterator(folder_))
         EXPECT_EQ(entry.path().filename().string().find(".~"), std::string::npos) << entry.path();
+}
+
+// A model kept in a file ending in .pdf never has its pages printed over it: they go
+// to name_printed.pdf, and the log says why.
+TEST_F(MacroPrintTest, AModelNamedLikeAPdfIsNeverPrintedOver) {
+    Solve("x + y = 10\r\nx - y = 2");
+    for (const char* model : {"model.pdf", "model.PDF", "notes.v2.Pdf"}) {
+        SCOPED_TRACE(model);
+        document_.file = folder_ + "/" + model;
+        std::ofstream(document_.file, std::ios::binary) << "x + y = 10\r\nx - y = 2\r\n";
+        printers_.opened.clear();
+        const std::string log = Run("PRINT EQU SOL");
+        EXPECT_EQ(ErrorCode, 0) << MessageText;
+        const std::string stem = document_.file.substr(0, document_.file.rfind('.'));
+        ASSERT_EQ(printers_.opened, (std::vector<std::string>{stem + "_printed.pdf"}));
+        EXPECT_EQ(log, "Printing  EQU SOL  to " + stem + "_printed.pdf (" + document_.file + " is the model itself)\r\n");
+        EXPECT_EQ(test::ReadFileText(document_.file), "x + y = 10\r\nx - y = 2\r\n");
+    }
+    EXPECT_EQ(PdfFileForDocument(folder_ + "/pdf.d/pump.QEL"), folder_ + "/pdf.d/pump.pdf");
+    EXPECT_EQ(PdfFileForDocument("pdf"), "pdf.pdf");
 }
 
 // What stands where the PDF goes and is no file the user may replace is refused as a
