@@ -553,5 +553,9 @@ inline constexpr int32_t ErrLookupCellNotNumber = 1670;         // row %%1, colu
 inline constexpr int32_t ErrLookupFileUnreadable = 1671;        // lookup file %%1 cannot be read: %%2 the system's reason
 inline constexpr int32_t MsgAutoSaveOlder = 1672;               // auto-save %%2 (%%3) of %%1, saved since (%%4) without it: open it?
 inline constexpr int32_t MsgChangedDocumentKept = 1673;         // the changed document was kept in %%1 before %%2 (a command)
+inline constexpr int32_t ErrMacroNoSuchVariable = 1674;         // %%1 is no variable of the equations; %%2 (a command) refused: %%3
+inline constexpr int32_t ErrMacroColumnTwice = 1675;            // %%1 is named twice for the Parametric table: %%2 (the line)
+inline constexpr int32_t ErrMacroBoundsCrossed = 1676;          // lower bound %%2 of %%1 above its upper bound %%3: %%4 (the line)
+inline constexpr int32_t MsgFitOfStaleLine = 1677;              // line %%1 chosen for a fit is marked Not updated
 
 }  // namespace qel

@@ -582,6 +582,10 @@ const MessageEntry kMessageTable[] = {
     {1671, "The lookup file %%1 cannot be read: %%2"},
     {1672, "The auto-save %%2 (%%3) holds work on %%1 that was never recovered; %%1 was saved since (%%4) without that work.  Open that work?  (No: the document as saved; the auto-save goes.  Cancel: neither.)"},
     {1673, "The changed document was kept in %%1 before %%2: open %%3 to recover it."},
+    {1674, "%%1 is no variable of the equations; the %%2 command changed nothing: %%3"},
+    {1675, "%%1 is named twice: the Parametric table has one column for each variable; nothing was made: %%2"},
+    {1676, "The lower bound of %%1 (%%2) would lie above its upper bound (%%3); nothing was changed: %%4"},
+    {1677, "Line %%1 is marked Not updated: it shows other values than the tables hold now, and a fit of it fits those values.  Update the plot first to fit what the tables hold."},
 };
 
 const std::size_t kMessageTableSize = sizeof(kMessageTable) / sizeof(kMessageTable[0]);

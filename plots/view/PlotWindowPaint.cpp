@@ -92,9 +92,11 @@ plots::TRenderFrame RenderFrameOf(const TPlotSettings& s) {
 plots::TRenderText StaleNoteText(const TPlotSettings& settings, const std::string& note) {
     plots::TRenderText t;
     t.Text = note;
-    // Below the X axis title, clear of the lines it speaks of and of the legend.
-    t.Extent = {settings.PlotArea[0], static_cast<int32_t>(settings.PlotArea[3] + StaleNoteBelowArea), UnmeasuredExtent,
-                UnmeasuredExtent};
+    // Inside the plot area's top left corner: wherever the plot shows, at any window
+    // size, the note shows with it (below the axis it fell outside a window of the
+    // default size). Opaque and framed, it stays readable over the lines.
+    t.Extent = {static_cast<int32_t>(settings.PlotArea[0] + StaleNoteInset),
+                static_cast<int32_t>(settings.PlotArea[1] + StaleNoteInset), UnmeasuredExtent, UnmeasuredExtent};
     t.Color = 2;  // red, as on a page printed in colour; black on a monochrome one
     t.Size = 9;
     t.Font = 1;

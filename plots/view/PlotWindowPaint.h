@@ -16,8 +16,8 @@ plots::TRenderFrame RenderFrameOf(const TPlotSettings& settings);
 // The whole window: its frame, its lines in drawing order and its texts, and last,
 // when lines show other values than their tables hold now, the note that says so.
 plots::TRenderPlot RenderPlotOf(const TPlotWindow& window);
-// Where the note over stale lines begins: this far below the plot area's bottom.
-inline constexpr int32_t StaleNoteBelowArea = 40;
+// Where the note over stale lines begins: this far inside the plot area's top left corner.
+inline constexpr int32_t StaleNoteInset = 4;
 plots::TRenderText StaleNoteText(const TPlotSettings& settings, const std::string& note);
 
 // Paints the window onto the surface and keeps the measured text extents; returns

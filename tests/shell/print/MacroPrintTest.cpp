@@ -57,11 +57,12 @@ protected:
         host_.reset();
         SolvedTextTest::TearDown();
     }
-    std::string Run(const std::string& line) {
+    std::string Run(const std::string& line, bool* problems = nullptr) {
         {
             TMacroRun run(*host_, false, "batch.vuv");
             EXPECT_TRUE(run.OpenLog(log_));
             MacroPrintCommand(run, MacroUpper(line));
+            if (problems) *problems = run.problemsLogged;
         }
         std::ifstream in(log_, std::ios::binary);
         std::stringstream s;
@@ -278,13 +279,20 @@ TEST_F(MacroPrintTest, APlotFollowingItsTableIsBroughtUpToDateBeforeItPrints) {
 // shows them again, the page has no note.
 TEST_F(MacroPrintTest, APlotLineThatNoLongerShowsItsTableIsMarkedOnThePage) {
     PlotWindow(2)->Curves = {LineDrawnBeforeTheTableChanged()};
-    Run("PRINT PLOT2");
+    bool problems = false;
+    const std::string log = Run("PRINT PLOT2", &problems);
     EXPECT_EQ(ErrorCode, 0) << MessageText;
     EXPECT_NE(PrintedText().find("Not updated: Line 1 shows other values than the tables hold now."), std::string::npos)
         << PrintedText();
+    // The log says it too, and the run's status tells of it.
+    EXPECT_NE(log.find("Plot window 2: Not updated: Line 1 shows other values than the tables hold now.\r\n"),
+              std::string::npos)
+        << log;
+    EXPECT_TRUE(problems);
     printers_.texts.clear();
     PlotWindow(2)->Curves[0].YData = {10, 20, 30};
-    Run("PRINT PLOT2");
+    EXPECT_EQ(Run("PRINT PLOT2", &problems).find("Not updated"), std::string::npos);
+    EXPECT_FALSE(problems);
     EXPECT_EQ(PrintedText().find("Not updated"), std::string::npos) << PrintedText();
     FreeTableForms();
 }
