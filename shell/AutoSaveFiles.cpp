@@ -122,7 +122,10 @@ TKeptDocument KeepChangedDocument(FileCommandWindows& windows) {
     }
     // Kept for the user to recover: no longer the file the session may delete.
     if (windows.AutoSaveFile() == path) windows.AutoSaveFile().clear();
-    result.kept = path;
+    // Named in full: a log or a terminal read later is read from anywhere.
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(path, ec);
+    result.kept = ec ? path : full.string();
     return result;
 }
 
