@@ -9,9 +9,9 @@ namespace qel::platform {
 
 namespace {
 
-// The pipe the handler writes the signal's number to: write() is safe in a handler.
+// The pipe the handler writes the signal's number to: write() is safe in a handler,
+// and a handler reaches nothing but what lies at namespace scope.
 int Pipe[2] = {-1, -1};
-struct sigaction PreviousTerm {}, PreviousHangUp {};
 
 void Note(int signal) {
     const int saved = errno;
@@ -35,14 +35,14 @@ TerminationSignals::TerminationSignals() {
     action.sa_handler = Note;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, &PreviousTerm);
-    ::sigaction(SIGHUP, &action, &PreviousHangUp);
+    ::sigaction(SIGTERM, &action, &previousTerm_);
+    ::sigaction(SIGHUP, &action, &previousHangUp_);
 }
 
 TerminationSignals::~TerminationSignals() {
     if (!owner_) return;
-    ::sigaction(SIGTERM, &PreviousTerm, nullptr);
-    ::sigaction(SIGHUP, &PreviousHangUp, nullptr);
+    ::sigaction(SIGTERM, &previousTerm_, nullptr);
+    ::sigaction(SIGHUP, &previousHangUp_, nullptr);
     ::close(Pipe[0]);
     ::close(Pipe[1]);
     Pipe[0] = Pipe[1] = -1;

@@ -2,6 +2,7 @@
 // terminal goes): noted, not acted on, in the handler, so that the program can keep
 // the user's work from its event loop and then end.
 #pragma once
+#include <csignal>
 
 namespace qel::platform {
 
@@ -21,6 +22,7 @@ public:
 
 private:
     bool owner_ = false;  // only the first of several watches holds the signals
+    struct sigaction previousTerm_ {}, previousHangUp_ {};  // given back when the watch goes
 };
 
 }  // namespace qel::platform

@@ -111,9 +111,8 @@ TKeptDocument KeepChangedDocument(FileCommandWindows& windows) {
     {
         const TErrorStateAside aside;
         const platform::UnattendedMode quiet([&said](const std::string& text) { said += (said.empty() ? "" : "  ") + text; });
-        ErrorCode = 0;
-        written = SaveDocumentFile(path, false, true) && ErrorCode <= 0;
-        if (!written && said.empty()) said = ErrorCode > 0 ? ErrorBoxText(ErrorCode) : std::string();
+        written = SaveDocumentFile(path, false, true) && aside.Code() <= 0;
+        if (!written && said.empty() && aside.Code() > 0) said = ErrorBoxText(aside.Code());
     }
     if (!written) {
         result.ok = false;

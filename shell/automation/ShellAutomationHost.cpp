@@ -93,7 +93,6 @@ AutomationResult ShellAutomationHost::SaveSolutionText(const std::string& docume
 
 AutomationResult ShellAutomationHost::SaveChangedDocument() {
     const TKeptDocument kept = KeepChangedDocument(windows_);
-    ErrorCode = 0;
     if (!kept.ok) return AutomationResult::Failed(kept.failure);
     return {};
 }

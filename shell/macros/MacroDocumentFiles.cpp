@@ -27,6 +27,10 @@ bool MacroDocumentFiles::Run(const std::string& file, const std::function<bool()
     if (text.empty()) text = "The file cannot be used here.";
     // The text names the file, which a message about writing does not always do.
     if (!file.empty() && text.find(file) == std::string::npos) text += "  " + file;
+    return Failed(text);
+}
+
+bool MacroDocumentFiles::Failed(const std::string& text) {
     MessageText = CutCopy(text);
     ErrorCode = ErrComposedText;
     return false;
@@ -42,9 +46,7 @@ bool MacroDocumentFiles::KeepBefore(const std::string& command) {
     if (!keepsChangedWork_ || DocumentSaved) return true;
     const TKeptDocument kept = KeepChangedDocument(windows_);
     if (!kept.ok) {
-        MessageText = CutCopy(kept.failure + "  Nothing was done: " + command);
-        ErrorCode = ErrComposedText;
-        return false;
+        return Failed(kept.failure + "  Nothing was done: " + command);
     }
     // The document kept is one nobody asked about: NEW and OPEN drop it unasked.
     DocumentSaved = 1;

@@ -35,6 +35,8 @@ private:
     // Runs one command with its message boxes kept; false with ErrorCode set (the
     // kept texts and the file's name) when it failed.
     bool Run(const std::string& file, const std::function<bool()>& command);
+    // The command's error: the text (cut to a message's length); always false.
+    static bool Failed(const std::string& text);
     // Before command (NEW or OPEN) drops the document: a changed one kept, the log
     // told where; false with the run's error when it could not be kept.
     bool KeepBefore(const std::string& command);
