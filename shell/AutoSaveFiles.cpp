@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
@@ -19,8 +20,9 @@ namespace qel {
 
 namespace {
 
-// Untitled work is kept in ~UNTITLED.QEL, then ~UNTITLED2.QEL up to this number.
-constexpr int LastUntitledAutoSave = 99;
+// Work kept under a name of its own: ~UNTITLED.QEL then ~UNTITLED2.QEL, or
+// ~pump (2).QEL then ~pump (3).QEL, up to this number.
+constexpr int LastKeptNumber = 99;
 
 // Last-write time of a file in nanoseconds; 0 when it cannot be had.
 int64_t WriteTime(const std::string& path) {
@@ -30,16 +32,28 @@ int64_t WriteTime(const std::string& path) {
 }
 
 
-// Untitled work kept earlier is never written over: ~UNTITLED.QEL in the current
-// folder, else ~UNTITLED2.QEL ... the first name that is free; empty when none is.
-std::string FreeUntitledAutoSave() {
-    for (int n = 1; n <= LastUntitledAutoSave; ++n) {
-        const std::string name = "~UNTITLED" + (n == 1 ? std::string() : std::to_string(n)) + ".QEL";
+// The first of the names nameOf(1), nameOf(2) ... that takes no file (in any letter
+// case), in full; empty when none up to LastKeptNumber is free.
+std::string FreeKeptName(const std::function<std::string(int)>& nameOf) {
+    for (int n = 1; n <= LastKeptNumber; ++n) {
         std::error_code ec;
-        const std::string path = std::filesystem::absolute(platform::WriteFileName(name), ec).string();
+        const std::string path = std::filesystem::absolute(platform::WriteFileName(nameOf(n)), ec).string();
         if (!ec && !platform::PathExists(path) && platform::CaseVariants(path).empty()) return path;
     }
     return {};
+}
+
+// Untitled work kept earlier is never written over: ~UNTITLED.QEL in the current
+// folder, else ~UNTITLED2.QEL ... the first name that is free.
+std::string FreeUntitledAutoSave() {
+    return FreeKeptName([](int n) { return "~UNTITLED" + (n == 1 ? std::string() : std::to_string(n)) + ".QEL"; });
+}
+
+// Beside an auto-save that awaits a choice: ~pump (2).QEL, ~pump (3).QEL ... the first
+// name that is free.
+std::string FreeNameBeside(const std::string& autoSave) {
+    const std::string stem = autoSave.substr(0, autoSave.size() - 4);  // without ".QEL"
+    return FreeKeptName([&](int n) { return stem + " (" + std::to_string(n + 1) + ").QEL"; });
 }
 
 }  // namespace
@@ -88,17 +102,19 @@ bool WriteAutoSaveFile(FileCommandWindows& windows, const std::string& path) {
     return true;
 }
 
-TKeptDocument KeepChangedDocument(FileCommandWindows& windows) {
+TKeptDocument KeepChangedDocument(FileCommandWindows& windows, bool besideWhenTaken) {
     TKeptDocument result;
     if (DocumentSaved) return result;
     const std::string document = windows.DocumentFile();
-    const std::string path = document.empty() ? FreeUntitledAutoSave() : AutoSaveOf(document);
+    std::string path = document.empty() ? FreeUntitledAutoSave() : AutoSaveOf(document);
+    if (!document.empty() && besideWhenTaken && AutoSaveAwaitsChoice(windows, document)) path = FreeNameBeside(path);
     if (path.empty()) {
         result.ok = false;
-        result.failure = "The untitled document could not be kept: ~UNTITLED.QEL and the names after it are taken.";
+        result.failure = "The document could not be kept: the names for it (~UNTITLED.QEL, ~name (2).QEL and the "
+                         "names after them) are taken.";
         return result;
     }
-    if (!document.empty() && AutoSaveAwaitsChoice(windows, document)) {
+    if (!document.empty() && path == AutoSaveOf(document) && AutoSaveAwaitsChoice(windows, document)) {
         SetMessageParam(1, path);
         SetMessageParam(2, std::filesystem::path(document).filename().string());
         result.ok = false;

@@ -38,12 +38,14 @@ TAutoSaveChoice ChooseAutoSave(FileCommandWindows& windows, const std::string& d
 // "~UNTITLED.QEL" in the current folder), which is then kept for the user to recover
 // and no longer deleted with the session. kept names the file (empty when the
 // document had no change); on failure why, in words: a write that failed, or an
-// auto-save that awaits a choice, which is never written over.
+// auto-save that awaits a choice, which is never written over. besideWhenTaken (the
+// program is ending and the work has no other place): the work then goes beside that
+// auto-save, to the first free name of ~pump (2).QEL, ~pump (3).QEL ...
 struct TKeptDocument {
     bool ok = true;
     std::string kept;
     std::string failure;
 };
-TKeptDocument KeepChangedDocument(FileCommandWindows& windows);
+TKeptDocument KeepChangedDocument(FileCommandWindows& windows, bool besideWhenTaken = false);
 
 }  // namespace qel
