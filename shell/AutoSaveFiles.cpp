@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
@@ -10,6 +11,7 @@
 #include "core/text/DateTimeText.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
+#include "platform/UnattendedMode.h"
 #include "shell/DocumentFile.h"
 #include "shell/MainFrameState.h"
 #include "solver/CalculationGlobals.h"
@@ -18,6 +20,10 @@ namespace qel {
 
 namespace {
 
+// Work kept under a name of its own: ~UNTITLED.QEL then ~UNTITLED2.QEL, or
+// ~pump (2).QEL then ~pump (3).QEL, up to this number.
+constexpr int LastKeptNumber = 99;
+
 // Last-write time of a file in nanoseconds; 0 when it cannot be had.
 int64_t WriteTime(const std::string& path) {
     struct stat info {};
@@ -25,6 +31,30 @@ int64_t WriteTime(const std::string& path) {
     return static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
 }
 
+
+// The first of the names nameOf(1), nameOf(2) ... that takes no file (in any letter
+// case), in full; empty when none up to LastKeptNumber is free.
+std::string FreeKeptName(const std::function<std::string(int)>& nameOf) {
+    for (int n = 1; n <= LastKeptNumber; ++n) {
+        std::error_code ec;
+        const std::string path = std::filesystem::absolute(platform::WriteFileName(nameOf(n)), ec).string();
+        if (!ec && !platform::PathExists(path) && platform::CaseVariants(path).empty()) return path;
+    }
+    return {};
+}
+
+// Untitled work kept earlier is never written over: ~UNTITLED.QEL in the current
+// folder, else ~UNTITLED2.QEL ... the first name that is free.
+std::string FreeUntitledAutoSave() {
+    return FreeKeptName([](int n) { return "~UNTITLED" + (n == 1 ? std::string() : std::to_string(n)) + ".QEL"; });
+}
+
+// Beside an auto-save that awaits a choice: ~pump (2).QEL, ~pump (3).QEL ... the first
+// name that is free.
+std::string FreeNameBeside(const std::string& autoSave) {
+    const std::string stem = autoSave.substr(0, autoSave.size() - 4);  // without ".QEL"
+    return FreeKeptName([&](int n) { return stem + " (" + std::to_string(n + 1) + ").QEL"; });
+}
 
 }  // namespace
 
@@ -40,10 +70,15 @@ TAutoSaveChoice ChooseAutoSave(FileCommandWindows& windows, const std::string& d
         return TAutoSaveChoice::Saved;
     }
     // Names alone keep the question whole under any folder: both files lie side by side.
-    SetMessageParam(1, std::filesystem::path(document).filename().string());
+    const std::string real = platform::ResolveFileName(document);
+    SetMessageParam(1, std::filesystem::path(real).filename().string());
     SetMessageParam(2, std::filesystem::path(autoSave).filename().string());
     SetMessageParam(3, LocalDateTimeText(static_cast<std::time_t>(WriteTime(autoSave) / 1000000000)));
-    switch (AskYesNoCancel(LoadMessageText(MsgAutoSaveNewer), LoadMessageText(MsgAutoSaveCaption),
+    SetMessageParam(4, LocalDateTimeText(static_cast<std::time_t>(WriteTime(real) / 1000000000)));
+    // The document saved since (by a macro, another program or another editor) holds
+    // none of that work: the question says so.
+    const bool newer = WriteTime(autoSave) > WriteTime(real);
+    switch (AskYesNoCancel(LoadMessageText(newer ? MsgAutoSaveNewer : MsgAutoSaveOlder), LoadMessageText(MsgAutoSaveCaption),
                            platform::MessageIcon::Question, HelpTopicName(HelpTopic::AutoSave))) {
         case platform::mrYes: return TAutoSaveChoice::AutoSaved;
         case platform::mrNo: return TAutoSaveChoice::LetGo;
@@ -53,8 +88,9 @@ TAutoSaveChoice ChooseAutoSave(FileCommandWindows& windows, const std::string& d
 
 bool AutoSaveAwaitsChoice(FileCommandWindows& windows, const std::string& document) {
     const std::string autoSave = AutoSaveOf(document);
-    if (autoSave == windows.AutoSaveFile() || !platform::FileExists(autoSave)) return false;
-    return WriteTime(autoSave) > WriteTime(platform::ResolveFileName(document));
+    // Not by its time: a save of the document since (a macro's SAVE, Ctrl+S after a
+    // RUN from another program) holds none of the work and chose nothing.
+    return autoSave != windows.AutoSaveFile() && platform::PathExists(autoSave);
 }
 
 bool WriteAutoSaveFile(FileCommandWindows& windows, const std::string& path) {
@@ -64,6 +100,48 @@ bool WriteAutoSaveFile(FileCommandWindows& windows, const std::string& path) {
     if (!SaveDocumentFile(target, false, true)) return false;
     windows.AutoSaveFile() = target;
     return true;
+}
+
+TKeptDocument KeepChangedDocument(FileCommandWindows& windows, bool besideWhenTaken) {
+    TKeptDocument result;
+    if (DocumentSaved) return result;
+    const std::string document = windows.DocumentFile();
+    std::string path = document.empty() ? FreeUntitledAutoSave() : AutoSaveOf(document);
+    if (!document.empty() && besideWhenTaken && AutoSaveAwaitsChoice(windows, document)) path = FreeNameBeside(path);
+    if (path.empty()) {
+        result.ok = false;
+        result.failure = "The document could not be kept: the names for it (~UNTITLED.QEL, ~name (2).QEL and the "
+                         "names after them) are taken.";
+        return result;
+    }
+    if (!document.empty() && path == AutoSaveOf(document) && AutoSaveAwaitsChoice(windows, document)) {
+        SetMessageParam(1, path);
+        SetMessageParam(2, std::filesystem::path(document).filename().string());
+        result.ok = false;
+        result.failure = LoadMessageText(ErrAutoSaveAwaitsChoice);
+        return result;
+    }
+    // Nobody is there to answer a box about the write: its text is the failure.
+    std::string said;
+    bool written = false;
+    {
+        const TErrorStateAside aside;
+        const platform::UnattendedMode quiet([&said](const std::string& text) { said += (said.empty() ? "" : "  ") + text; });
+        written = SaveDocumentFile(path, false, true) && aside.Code() <= 0;
+        if (!written && said.empty() && aside.Code() > 0) said = ErrorBoxText(aside.Code());
+    }
+    if (!written) {
+        result.ok = false;
+        result.failure = said.empty() ? "The changed document could not be saved to " + path : said;
+        return result;
+    }
+    // Kept for the user to recover: no longer the file the session may delete.
+    if (windows.AutoSaveFile() == path) windows.AutoSaveFile().clear();
+    // Named in full: a log or a terminal read later is read from anywhere.
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(path, ec);
+    result.kept = ec ? path : full.string();
+    return result;
 }
 
 }  // namespace qel

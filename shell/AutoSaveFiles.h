@@ -12,8 +12,10 @@ namespace qel {
 std::string AutoSaveOf(const std::string& document);
 
 // Whether the auto-save file of a document holds work nobody has chosen about yet:
-// it is newer than the document and this program did not write it (the program
-// stopped before the work was saved).
+// it is there and this session did not write it (the program stopped before the
+// work was saved, or a command nobody answered kept it). A save of the document by
+// any means leaves it awaiting: only the user's choice when the document is opened
+// (or a save of the work recovered from it) lets it go.
 bool AutoSaveAwaitsChoice(FileCommandWindows& windows, const std::string& document);
 
 // The open document written whole to its auto-save file (path, the auto-save name of
@@ -29,5 +31,21 @@ enum class TAutoSaveChoice { Saved, LetGo, AutoSaved, Neither };
 // Asks which, when the auto-save awaits a choice; a run nobody watches opens the
 // document and leaves the auto-save alone, with a message.
 TAutoSaveChoice ChooseAutoSave(FileCommandWindows& windows, const std::string& document, const std::string& autoSave);
+
+// Before a changed document is dropped without anybody asked (a macro's NEW or OPEN,
+// another program's RUN or QUIT, the end of the session): the document written
+// whole to its auto-save file (AutoSaveFileName beside it; an untitled one
+// "~UNTITLED.QEL" in the current folder), which is then kept for the user to recover
+// and no longer deleted with the session. kept names the file (empty when the
+// document had no change); on failure why, in words: a write that failed, or an
+// auto-save that awaits a choice, which is never written over. besideWhenTaken (the
+// program is ending and the work has no other place): the work then goes beside that
+// auto-save, to the first free name of ~pump (2).QEL, ~pump (3).QEL ...
+struct TKeptDocument {
+    bool ok = true;
+    std::string kept;
+    std::string failure;
+};
+TKeptDocument KeepChangedDocument(FileCommandWindows& windows, bool besideWhenTaken = false);
 
 }  // namespace qel

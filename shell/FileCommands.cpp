@@ -227,7 +227,10 @@ bool CanClear(FileCommandWindows& windows) {
     }
 }
 
-bool ReadaFile(FileCommandWindows& windows, const std::string& path) {
+bool ReadaFile(FileCommandWindows& windows, const std::string& requested) {
+    // The document is named after the file actually read (pump.txt when PUMP.TXT was
+    // asked for), so that a save writes that file and no twin of another case.
+    const std::string path = platform::ResolveFileName(requested);
     const std::string autoSave = AutoSaveOf(path);
     const TAutoSaveChoice choice = ChooseAutoSave(windows, path, autoSave);
     const bool recovered = choice == TAutoSaveChoice::AutoSaved;

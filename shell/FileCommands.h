@@ -64,7 +64,8 @@ bool CanClear(FileCommandWindows& windows);
 // the document's auto-save file awaits a choice, the user chooses first: the
 // auto-saved work (the document changed, to be saved under its name), the document
 // as saved (the auto-save deleted), or neither (false, both kept). A run nobody
-// watches opens the document and leaves the auto-save as it is, with a message.
+// watches opens the document and leaves the auto-save as it is, with a message. The
+// document takes the name of the file read, in its own letter case.
 bool ReadaFile(FileCommandWindows& windows, const std::string& path);
 
 // ReadaFile, then (unless Ctrl is held) the quiet check of the opened equations.

@@ -546,7 +546,7 @@ inline constexpr int32_t MsgStalePlotLines = 1653;              // %%1 ("Lines 1
 inline constexpr int32_t MsgDocumentFormExists = 1660;          // the document %%1 offered for a model is there: replace it?
 inline constexpr int32_t MsgAutoSaveNewer = 1661;               // auto-save %%2 (written %%3) holds later work on %%1: open it?
 inline constexpr int32_t MsgAutoSaveCaption = 1662;             // the caption of that question
-inline constexpr int32_t MsgAutoSaveLeft = 1663;                // an unattended open left the newer auto-save %%1 alone
+inline constexpr int32_t MsgAutoSaveLeft = 1663;                // an unattended open left the unrecovered auto-save %%1 alone
 inline constexpr int32_t ErrAutoSaveAwaitsChoice = 1664;        // auto-save %%1 of %%2 holds work not recovered yet
 inline constexpr int32_t MsgSolutionFileElsewhere = 1665;       // the solution went to %%1: %%2 is the user's (%%3 why)
 inline constexpr int32_t ErrSolutionFileTaken = 1666;           // no solution file: %%1 and the names after it are the user's
@@ -555,6 +555,12 @@ inline constexpr int32_t ErrLookupFileEndsEarly = 1668;         // lookup file %
 inline constexpr int32_t ErrLookupCountsLine = 1669;            // the first line %%2 of lookup file %%1 holds no counts
 inline constexpr int32_t ErrLookupCellNotNumber = 1670;         // row %%1, column %%2 of lookup file %%3 holds %%4, no number
 inline constexpr int32_t ErrLookupFileUnreadable = 1671;        // lookup file %%1 cannot be read: %%2 the system's reason
-inline constexpr int32_t ErrEarlyValueReopened = 1672;          // %%1 was used while reading before a .VAR file below changed it
+inline constexpr int32_t MsgAutoSaveOlder = 1672;               // auto-save %%2 (%%3) of %%1, saved since (%%4) without it: open it?
+inline constexpr int32_t MsgChangedDocumentKept = 1673;         // the changed document was kept in %%1 before %%2 (a command)
+inline constexpr int32_t ErrMacroNoSuchVariable = 1674;         // %%1 is no variable of the equations; %%2 (a command) refused: %%3
+inline constexpr int32_t ErrMacroColumnTwice = 1675;            // %%1 is named twice for the Parametric table: %%2 (the line)
+inline constexpr int32_t ErrMacroBoundsCrossed = 1676;          // lower bound %%2 of %%1 above its upper bound %%3: %%4 (the line)
+inline constexpr int32_t MsgFitOfStaleLine = 1677;              // line %%1 chosen for a fit is marked Not updated
+inline constexpr int32_t ErrEarlyValueReopened = 1678;          // %%1 was used while reading before a .VAR file below changed it
 
 }  // namespace qel

@@ -575,7 +575,7 @@ const MessageEntry kMessageTable[] = {
     {1660, "The document %%1 is there already.  Replace it with this model?  (No: choose another name.  Cancel: save nothing.)"},
     {1661, "The auto-save %%2 (%%3) holds work on %%1 done after its last save.  Open that work?  (No: the document as saved; the auto-save goes.  Cancel: neither.)"},
     {1662, "Auto-saved work found"},
-    {1663, "The auto-save file %%1 is newer than its document and holds work that was not saved: it was left as it is.  Open the document at the desktop to recover it."},
+    {1663, "The auto-save file %%1 holds work on its document that was not recovered: it was left as it is.  Open the document at the desktop to recover it."},
     {1664, "The auto-save file %%1 holds work that was not recovered yet and was not written over.  Open %%2 at the desktop to recover the work or let it go."},
     {1665, "The solution was written to %%1: %%2 %%3, and was left as it is."},
     {1666, "The solution was not written: %%1 and the names tried after it are files of yours."},
@@ -584,7 +584,13 @@ const MessageEntry kMessageTable[] = {
     {1669, "The first line of the lookup file %%1 must hold the number of rows and the number of columns; it holds %%2."},
     {1670, "Row %%1, column %%2 of the lookup file %%3 holds %%4, which is not a number.  (A text cell is written between single quotes.)"},
     {1671, "The lookup file %%1 cannot be read: %%2"},
-    {1672, "%%1 was used while the equations were read (in a subscript or a DUPLICATE limit) before a .VAR file named below its equation changed its guess or bounds.  Move the $INCLUDE above that equation."},
+    {1672, "The auto-save %%2 (%%3) holds work on %%1 that was never recovered; %%1 was saved since (%%4) without that work.  Open that work?  (No: the document as saved; the auto-save goes.  Cancel: neither.)"},
+    {1673, "The changed document was kept in %%1 before %%2: open %%3 to recover it."},
+    {1674, "%%1 is no variable of the equations; the %%2 command changed nothing: %%3"},
+    {1675, "%%1 is named twice: the Parametric table has one column for each variable; nothing was made: %%2"},
+    {1676, "The lower bound of %%1 (%%2) would lie above its upper bound (%%3); nothing was changed: %%4"},
+    {1677, "Line %%1 is marked Not updated: it shows other values than the tables hold now, and a fit of it fits those values.  Update the plot first to fit what the tables hold."},
+    {1678, "%%1 was used while the equations were read (in a subscript or a DUPLICATE limit) before a .VAR file named below its equation changed its guess or bounds.  Move the $INCLUDE above that equation."},
 };
 
 const std::size_t kMessageTableSize = sizeof(kMessageTable) / sizeof(kMessageTable[0]);

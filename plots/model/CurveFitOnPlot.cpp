@@ -7,6 +7,7 @@
 #include "plots/model/PlotLineDescription.h"
 #include "plots/model/PlotToolBarPlace.h"
 #include "plots/model/PlotWindowModel.h"
+#include "plots/model/StalePlotLines.h"
 
 namespace qel {
 
@@ -14,8 +15,10 @@ TCurveFitSource CurveFitSourceOf(int32_t windowNumber) {
     TCurveFitSource source;
     TPlotWindow* window = PlotWindow(windowNumber);
     if (!window) return source;
-    for (const TPlotCurve& curve : window->Curves) {
+    for (std::size_t i = 0; i < window->Curves.size(); ++i) {
+        const TPlotCurve& curve = window->Curves[i];
         TFitCurveChoice c;
+        c.Stale = IsStalePlotLine(*window, i);
         // As the plot names its lines: a fitted line by its fit.
         c.Description = DescribePlotLine(&curve);
         c.X.assign(curve.XData.begin(), curve.XData.begin() + std::min<std::size_t>(curve.XData.size(), curve.PointCount));

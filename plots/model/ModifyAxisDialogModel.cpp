@@ -194,7 +194,7 @@ TAxisBox TModifyAxisDialogModel::Apply(bool record) {
     }
     const auto k = static_cast<std::size_t>(axis_);
     int32_t size = 0;
-    if (!WholeText(Fields.Size, size) || size <= 0 || size > 32767) return TAxisBox::Size;
+    if (!WholeText(Fields.Size, size) || size < SmallestAxisLabelSize || size > LargestAxisLabelSize) return TAxisBox::Size;
     window_.Settings.AxisTextFont[k] = static_cast<int16_t>(Fields.Font);
     window_.Settings.AxisTextSize[k] = static_cast<int16_t>(size);
     window_.Settings.AxisTextStyle[k] = static_cast<int16_t>(EncodeFontStyle(TFontStyle{Fields.Bold, Fields.Italic, false}));

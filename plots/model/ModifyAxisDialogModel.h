@@ -11,6 +11,11 @@
 
 namespace qel {
 
+// The label sizes taken, in points (as the Preferences take the axis size): larger
+// labels cover the plot and the page, smaller ones vanish.
+inline constexpr int32_t SmallestAxisLabelSize = 4;
+inline constexpr int32_t LargestAxisLabelSize = 128;
+
 // The box a refused entry is reported at.
 enum class TAxisBox { None, Minimum, Maximum, Interval, MinorTicks, Size, Axis };
 

@@ -130,6 +130,7 @@ ModifyAxisDlg::ModifyAxisDlg(TPlotWindow& window, int32_t axis, QWidget* parent)
     for (int code = 0; code <= 7; ++code) font_->addItem(QString::fromStdString(FontFaceName(code)));
     size_ = new QLineEdit;
     size_->setObjectName("SizeV");
+    size_->setToolTip(QStringLiteral("Label size in points, %1 to %2").arg(SmallestAxisLabelSize).arg(LargestAxisLabelSize));
     color_ = new QComboBox;
     color_->setObjectName("ColorBox");
     for (int c = 0; c < 16; ++c) color_->addItem(ColorIcon(c), QString::number(c));

@@ -92,8 +92,11 @@ plots::TRenderFrame RenderFrameOf(const TPlotSettings& s) {
 plots::TRenderText StaleNoteText(const TPlotSettings& settings, const std::string& note) {
     plots::TRenderText t;
     t.Text = note;
-    // Below the X axis title, clear of the lines it speaks of and of the legend.
-    t.Extent = {settings.PlotArea[0], static_cast<int32_t>(settings.PlotArea[3] + StaleNoteBelowArea), UnmeasuredExtent,
+    // Just above the plot area's top left corner, in the margin every window keeps
+    // there: wherever the plot shows, at any window size, the note shows with it (below
+    // the axis it fell outside a window of the default size), and it hides no point of
+    // the lines. With no margin left it overlaps the area's top, still in sight.
+    t.Extent = {settings.PlotArea[0], std::max<int32_t>(0, settings.PlotArea[1] - StaleNoteAboveArea), UnmeasuredExtent,
                 UnmeasuredExtent};
     t.Color = 2;  // red, as on a page printed in colour; black on a monochrome one
     t.Size = 9;

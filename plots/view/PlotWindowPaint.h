@@ -16,8 +16,9 @@ plots::TRenderFrame RenderFrameOf(const TPlotSettings& settings);
 // The whole window: its frame, its lines in drawing order and its texts, and last,
 // when lines show other values than their tables hold now, the note that says so.
 plots::TRenderPlot RenderPlotOf(const TPlotWindow& window);
-// Where the note over stale lines begins: this far below the plot area's bottom.
-inline constexpr int32_t StaleNoteBelowArea = 40;
+// Where the note over stale lines begins: this far above the plot area's top left
+// corner (its height and a little), never above the window's top.
+inline constexpr int32_t StaleNoteAboveArea = 17;
 plots::TRenderText StaleNoteText(const TPlotSettings& settings, const std::string& note);
 
 // Paints the window onto the surface and keeps the measured text extents; returns

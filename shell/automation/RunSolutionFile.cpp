@@ -3,12 +3,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
 #include "core/base/WholeFiles.h"
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
 #include "core/model/ModelStore.h"
 #include "core/text/DisplayNames.h"
 #include "core/text/StringPool.h"
+#include "platform/FileMarks.h"
 #include "platform/FileNames.h"
 #include "shell/automation/AutomationCommands.h"
 
@@ -38,14 +40,62 @@ bool IsResultLine(const std::string& line) {
     return end && *end == '\0';
 }
 
-// Why the file in the place of path is the user's, in words; empty when RUN may
-// write there (nothing is there, or a solution RUN wrote).
-std::string UsersFileThere(const std::string& path) {
-    const std::vector<std::string> variants = platform::CaseVariants(path);
-    if (!platform::PathExists(path)) return variants.empty() ? std::string() : variants.front();
+// The mark RUN leaves on the file it wrote: the size and a hash of the bytes, so that
+// a file changed since (by the user, or replaced) no longer carries RUN's mark.
+const char* const SolutionMark = "run-solution";
+
+std::string MarkOf(const std::string& text) {
+    uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (const unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%zu:%016llx", text.size(), static_cast<unsigned long long>(hash));
+    return buffer;
+}
+
+// The names of the lines of a solution text, in order.
+std::vector<std::string> ResultNames(const std::string& text) {
+    std::vector<std::string> names;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(at, end - at);
+        names.push_back(line.substr(0, line.find('=')));
+        at = end + 2;
+    }
+    return names;
+}
+
+// Whether bytes are a solution RUN wrote: RUN's mark for exactly these bytes, or,
+// where the file system keeps no marks, RUN's form with the very names, in the very
+// order, of the solution about to be written (this model's solution). A file of a
+// few name=value lines (a parameter file), or an empty one, is the user's.
+bool WrittenByRun(const std::string& path, const std::vector<uint8_t>& bytes, const std::string& solution) {
+    const std::string text(bytes.begin(), bytes.end());
+    if (text.empty()) return false;
+    const std::string mark = platform::FileMark(path, SolutionMark);
+    if (!mark.empty()) return mark == MarkOf(text);
+    return IsRunSolutionText(bytes) && ResultNames(text) == ResultNames(solution);
+}
+
+// Why the file in the place of path is the user's, in words (%%3 of the note) with the
+// file in taken; empty when RUN may write there (nothing is there, or a solution RUN
+// wrote for this model).
+std::string UsersFileThere(const std::string& path, const std::string& solution, std::string& taken) {
+    taken = path;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        const std::vector<std::string> variants = platform::CaseVariants(path);
+        if (variants.empty()) return {};
+        taken = variants.front();
+        return "has the letters of " + path + " in another case";
+    }
+    // Written through, a link would replace the file it points to.
+    if (S_ISLNK(info.st_mode)) return "is a link to another file (RUN never writes through one)";
     std::vector<uint8_t> bytes;
-    if (ReadFileWithLimit(path, bytes, LargestSolutionFile) == TFileRead::Read && IsRunSolutionText(bytes)) return {};
-    return path;
+    if (S_ISREG(info.st_mode) && ReadFileWithLimit(path, bytes, LargestSolutionFile) == TFileRead::Read &&
+        WrittenByRun(path, bytes, solution))
+        return {};
+    return "is not a solution RUN wrote for this model (it may be the model's own text or a file of yours)";
 }
 
 }  // namespace
@@ -88,25 +138,30 @@ bool IsRunSolutionText(const std::vector<uint8_t>& bytes) {
     return true;
 }
 
-std::string ChooseSolutionFile(const std::string& document, std::string& note) {
+std::string ChooseSolutionFile(const std::string& document, const std::string& solution, std::string& note) {
     note.clear();
     const std::string first = platform::WriteFileName(SolutionTextFile(document));
-    const std::string taken = UsersFileThere(first);
-    if (taken.empty()) return first;
+    std::string taken;
+    const std::string why = UsersFileThere(first, solution, taken);
+    if (why.empty()) return first;
     const std::string stem = first.substr(0, first.size() - 4);
     for (int n = 1; n <= LastSolutionNumber; ++n) {
         const std::string candidate = stem + "_solution" + (n == 1 ? std::string() : std::to_string(n)) + ".TXT";
-        if (!UsersFileThere(candidate).empty()) continue;
+        std::string ignored;
+        if (!UsersFileThere(candidate, solution, ignored).empty()) continue;
         SetMessageParam(1, candidate);
         SetMessageParam(2, taken);
-        SetMessageParam(3, taken == first ? "is not a solution RUN wrote (it may be the model's own text)"
-                                          : "has the letters of " + first + " in another case");
+        SetMessageParam(3, why);
         note = LoadMessageText(MsgSolutionFileElsewhere);
         return candidate;
     }
     SetMessageParam(1, first);
     note = LoadMessageText(ErrSolutionFileTaken);
     return {};
+}
+
+void MarkSolutionFile(const std::string& file, const std::string& solution) {
+    platform::SetFileMark(file, SolutionMark, MarkOf(solution));
 }
 
 }  // namespace qel

@@ -19,12 +19,17 @@ std::string FullResultsText();
 // tag) is none.
 bool IsRunSolutionText(const std::vector<uint8_t>& bytes);
 
-// The file RUN writes the solution of document to: first the name RUN gives
-// (SolutionTextFile), then name_solution.TXT, name_solution2.TXT ... up to
+// The file RUN writes solution (FullResultsText) of document to: first the name RUN
+// gives (SolutionTextFile), then name_solution.TXT, name_solution2.TXT ... up to
 // name_solution9.TXT, the first that takes no file of the user's: a file of the same
-// letters in another case, or a file that is not a solution RUN wrote (the model's
-// own text beside it). Empty when all are taken. note says why the first was passed
-// over (empty when it was not).
-std::string ChooseSolutionFile(const std::string& document, std::string& note);
+// letters in another case, a link, or a file that is not a solution RUN wrote for this
+// model (by RUN's mark, MarkSolutionFile, for exactly its bytes; where the file
+// system keeps no marks, by RUN's form with this solution's names in their order).
+// Empty when all are taken. note says why the first was passed over (empty when it
+// was not).
+std::string ChooseSolutionFile(const std::string& document, const std::string& solution, std::string& note);
+
+// After RUN wrote solution to file: the mark that tells it as RUN's next time.
+void MarkSolutionFile(const std::string& file, const std::string& solution);
 
 }  // namespace qel

@@ -35,7 +35,8 @@ AutomationResult FailureOf(const CapturedMessages& boxes, const std::string& oth
 }  // namespace
 
 AutomationResult ShellAutomationHost::PlayMacro(const std::string& file) {
-    MacroDocumentFiles documents(windows_);
+    // The desktop may hold typed work nobody saved: NEW and OPEN keep it first.
+    MacroDocumentFiles documents(windows_, true);
     MacroDocuments* saved = macroHost_.Documents();
     macroHost_.SetDocuments(&documents);
     TMacroRequest request;
@@ -78,36 +79,22 @@ AutomationResult ShellAutomationHost::SaveSolutionText(const std::string& docume
     CapturedMessages boxes;
     ErrorCode = 0;
     std::string note;
-    const std::string file = ChooseSolutionFile(document, note);
+    const std::string text = FullResultsText();
+    const std::string file = ChooseSolutionFile(document, text, note);
     if (file.empty()) return AutomationResult::Failed(note);
     if (!SolutionAvailable) return FailureOf(boxes, "There is no solution to write to " + file);
-    const std::string text = FullResultsText();
     const int code = WriteFileAtomically(file, std::vector<uint8_t>(text.begin(), text.end()));
     if (code != 0) return AutomationResult::Failed(FileWriteErrorText(file, code));
+    MarkSolutionFile(file, text);
     AutomationResult written;
     written.message = note;
     return written;
 }
 
 AutomationResult ShellAutomationHost::SaveChangedDocument() {
-    if (DocumentSaved) return {};
-    const std::string document = windows_.DocumentFile();
-    const std::string path =
-        platform::WriteFileName(document.empty() ? std::string("~UNTITLED.QEL") : AutoSaveFileName(document));
-    CapturedMessages boxes;
-    ErrorCode = 0;
-    // Work an earlier auto-save kept and nobody has recovered is never written over.
-    if (!document.empty() && AutoSaveAwaitsChoice(windows_, document)) {
-        SetMessageParam(1, path);
-        SetMessageParam(2, std::filesystem::path(document).filename().string());
-        return AutomationResult::Failed(LoadMessageText(ErrAutoSaveAwaitsChoice));
-    }
-    if (SaveDocumentFile(path, false, true) && ErrorCode <= 0) {
-        // Kept for the user to recover: no longer the file the session may delete.
-        if (windows_.AutoSaveFile() == path) windows_.AutoSaveFile().clear();
-        return {};
-    }
-    return FailureOf(boxes, "The changed document could not be saved to " + path);
+    const TKeptDocument kept = KeepChangedDocument(windows_);
+    if (!kept.ok) return AutomationResult::Failed(kept.failure);
+    return {};
 }
 
 }  // namespace qel

@@ -141,7 +141,8 @@ void ModifyAxisMacroCommand(TMacroRun& run, const std::string& line) {
         return RefuseWith(run, "Illegal INT=" + interval, line);
     default:
         axisDialog.Cancel();
-        return RefuseWith(run, "Illegal SIZE=" + f.Size, line);
+        return RefuseWith(run, "Illegal SIZE=" + f.Size + " (" + std::to_string(SmallestAxisLabelSize) + " to " +
+                                   std::to_string(LargestAxisLabelSize) + " points)", line);
     }
 }
 

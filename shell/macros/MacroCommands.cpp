@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 #include "core/base/BinaryCodec.h"
 #include "core/base/ModelEvents.h"
 #include "core/base/RunState.h"
 #include "core/compiler/CharacterSets.h"
+#include "core/compiler/CompileDriver.h"
 #include "core/base/WholeFiles.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/Guesses.h"
@@ -97,6 +99,46 @@ int32_t MacroVariable(std::string name) {
 
 TTableForm* Parametric() { return TableFormOf(ParametricTableKind); }
 
+// The equations compiled quietly, as the New Parametric Table dialog compiles them
+// before it lists the variables: true when they compiled, so that the main program's
+// used variables tell what the model has. A model that does not compile is said to
+// be so by the command that solves it; the solution shown stays.
+bool ModelVariablesKnown(TMacroRun& run) {
+    const uint8_t solved = SolutionAvailable;
+    bool known = false;
+    {
+        const TErrorStateAside aside;
+        const TRunFlagScope forNewTable(CheckingForNewTable, 1);
+        const TRunFlagScope quiet(QuietCheck, 1);
+        EnsureEquationsCompiled(run.Host().Editor().Text(), 0);
+        known = aside.Code() <= 0 && EquationsCompiled && CurrentModule && CurrentModule->NumUsed > 0;
+    }
+    SolutionAvailable = solved;
+    return known;
+}
+
+// The variable of that name the equations use (in the main program's used-variable
+// list); 0 when they use none of that name.
+int32_t UsedVariable(const std::string& name) {
+    const int32_t index = FindVariable(name);
+    const TModuleRecord* m = CurrentModule;
+    if (!index || !m) return 0;
+    for (int32_t i = 1; i <= m->NumUsed && i < static_cast<int32_t>(m->UsedList.size()); ++i)
+        if (m->UsedList[static_cast<std::size_t>(i)] == index) return index;
+    return 0;
+}
+
+// A name the command takes as a variable of the model: refused (false, the run's
+// error set) when the equations compiled and use no variable of that name.
+bool ModelHasVariable(bool known, const std::string& name, const char* command, const std::string& line) {
+    if (!known || UsedVariable(name)) return true;
+    SetMessageParam(1, name);
+    SetMessageParam(2, command);
+    SetMessageParam(3, TrimBlanks(line));
+    SetComposedError(LoadMessageText(ErrMacroNoSuchVariable));
+    return false;
+}
+
 // The largest value a table cell holds in size: just above it, values mark blank
 // and infinite cells.
 constexpr Extended LargestCellValue = 1E3998L;
@@ -110,6 +152,7 @@ void WithDocuments(TMacroRun& run, const std::string& line, Command command) {
     MacroDocuments* documents = run.Host().Documents();
     if (!documents) return NotAvailable("Reading and writing documents", line);
     command(*documents);
+    for (const std::string& note : documents->TakeNotes()) run.Log(note);
     std::vector<std::string> problems = documents->TakeProblems();
     if (ErrorCode > 0) return;  // the error holds the whole story
     for (const std::string& problem : problems) run.ReportMessage(problem);
@@ -268,6 +311,15 @@ struct TVarInfoTarget {
     bool defaults;  // DEFVARINFO: its own messages
 };
 
+// A bound as a message names it: "-INF" and "INF" for the infinite ones.
+std::string FormatMacroBound(Extended value) {
+    if (value <= -InfiniteValue) return "-INF";
+    if (value >= InfiniteValue) return "INF";
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.10Lg", static_cast<long double>(value));
+    return buffer;
+}
+
 // A value that does not convert. DEFVARINFO's message has the text of VARINFO's.
 void ValueConversionError(const TVarInfoTarget& target, const std::string& line) {
     SetMessageParam(1, line);
@@ -276,8 +328,9 @@ void ValueConversionError(const TVarInfoTarget& target, const std::string& line)
 }
 
 void VarInfoItems(TMacroRun& run, const TMacroLineForms& f, std::string rest, const TVarInfoTarget& target,
-                  std::string log) {
+                  std::string log, const std::string& what) {
     const char* command = target.defaults ? "DEFVARINFO" : "VARINFO";
+    const Extended lowerBefore = *target.lower, upperBefore = *target.upper;
     auto value = [&](Extended* field, const char* label) {
         const std::string text = NextMacroToken(rest);
         if (text.empty()) {
@@ -359,6 +412,17 @@ void VarInfoItems(TMacroRun& run, const TMacroLineForms& f, std::string rest, co
     }
     // Logged also when an item failed: the log shows how far the command got.
     run.Log(log);
+    // Bounds that cross leave no value to solve for: refused before a SOLVE meets them.
+    const bool boundsChanged = *target.lower != lowerBefore || *target.upper != upperBefore;
+    if (ErrorCode <= 0 && boundsChanged && *target.lower > *target.upper) {
+        SetMessageParam(1, what);
+        SetMessageParam(2, FormatMacroBound(*target.lower));
+        SetMessageParam(3, FormatMacroBound(*target.upper));
+        SetMessageParam(4, TrimBlanks(f.line));
+        *target.lower = lowerBefore;
+        *target.upper = upperBefore;
+        SetComposedError(LoadMessageText(ErrMacroBoundsCrossed));
+    }
 }
 
 void VarInfoCommand(TMacroRun& run, const TMacroLineForms& f) {
@@ -366,11 +430,13 @@ void VarInfoCommand(TMacroRun& run, const TMacroLineForms& f) {
     NextMacroToken(rest);
     const std::string name = NextMacroToken(rest);
     if (name.empty()) return RefuseMacroLine("VARINFO", "the name of a variable", f.line);
+    // Information set on a name the equations do not use would change nothing.
+    if (!ModelHasVariable(ModelVariablesKnown(run), name, "VARINFO", f.line)) return;
     const int32_t index = MacroVariable(name);
     TVariableRecord* v = VariableAt(CurrentModule, index);
     if (!v) return;
     VarInfoItems(run, f, rest, {&v->Guess, &v->Lower, &v->Upper, &v->Format, &v->Units, false},
-                 "Setting VarInfo for " + name + ":");
+                 "Setting VarInfo for " + name + ":", name);
     RaiseModuleEvent(ModelEvent::VariableInfoChanged, CurrentModule);
 }
 
@@ -381,7 +447,7 @@ void DefVarInfoCommand(TMacroRun& run, const TMacroLineForms& f) {
     if (letter.empty() || letter[0] < 'A' || letter[0] > 'Z') return SetErrorWith(ErrUnrecognizedMacroCommand, f.line);
     TVarDefaults& d = VarDefaults[static_cast<std::size_t>(letter[0] - 'A')];
     VarInfoItems(run, f, rest, {&d.Guess, &d.Lower, &d.Upper, &d.Format, &d.Units, true},
-                 "Setting Default VarInfo for " + letter.substr(0, 1) + "  ");
+                 "Setting Default VarInfo for " + letter.substr(0, 1) + "  ", "the variables beginning with " + letter.substr(0, 1));
     DocumentSaved = 0;
 }
 
@@ -466,12 +532,21 @@ void NewTableCommand(TMacroRun& run, const TMacroLineForms& f) {
     if (!MacroWholeNumber(token, runs) || runs < 1 || list.empty())
         return RefuseMacroLine("NEWTABLE", "the number of runs (1 or more) and the variables", f.line);
     run.Log("Creating New Parametric Table with " + std::to_string(runs) + " rows and variables " + list);
+    // A column of a name the equations do not use would stay blank and pass for solved;
+    // a variable named twice would have two columns of one value.
+    const bool known = ModelVariablesKnown(run);
     std::vector<int16_t> columns;
     while (!rest.empty()) {
         const std::string name = NextMacroToken(rest);
         if (name.empty()) continue;
+        if (!ModelHasVariable(known, name, "NEWTABLE", f.line)) return;
         const int32_t index = MacroVariable(name);
         if (!index) return;
+        if (std::find(columns.begin(), columns.end(), static_cast<int16_t>(index)) != columns.end()) {
+            SetMessageParam(1, name);
+            SetMessageParam(2, TrimBlanks(f.line));
+            return SetComposedError(LoadMessageText(ErrMacroColumnTwice));
+        }
         columns.push_back(static_cast<int16_t>(index));
     }
     const std::vector<int16_t> kept = ParametricColumnVars;

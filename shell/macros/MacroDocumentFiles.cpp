@@ -4,7 +4,9 @@
 #include "core/base/ShellServices.h"
 #include "core/base/Types.h"
 #include "core/errors/ErrorState.h"
+#include "core/errors/MessageIds.h"
 #include "platform/FileNames.h"
+#include "shell/AutoSaveFiles.h"
 #include "shell/DocumentFile.h"
 #include "shell/FileCommands.h"
 #include "shell/macros/CapturedMessages.h"
@@ -25,6 +27,10 @@ bool MacroDocumentFiles::Run(const std::string& file, const std::function<bool()
     if (text.empty()) text = "The file cannot be used here.";
     // The text names the file, which a message about writing does not always do.
     if (!file.empty() && text.find(file) == std::string::npos) text += "  " + file;
+    return Failed(text);
+}
+
+bool MacroDocumentFiles::Failed(const std::string& text) {
     MessageText = CutCopy(text);
     ErrorCode = ErrComposedText;
     return false;
@@ -36,13 +42,40 @@ std::vector<std::string> MacroDocumentFiles::TakeProblems() {
     return problems;
 }
 
+bool MacroDocumentFiles::KeepBefore(const std::string& command) {
+    if (!keepsChangedWork_ || DocumentSaved) return true;
+    const TKeptDocument kept = KeepChangedDocument(windows_);
+    if (!kept.ok) {
+        return Failed(kept.failure + "  Nothing was done: " + command);
+    }
+    // The document kept is one nobody asked about: NEW and OPEN drop it unasked.
+    DocumentSaved = 1;
+    const std::string document = windows_.DocumentFile();
+    SetMessageParam(1, kept.kept);
+    SetMessageParam(2, command);
+    SetMessageParam(3, document.empty() ? kept.kept : document);
+    notes_.push_back(LoadMessageText(MsgChangedDocumentKept));
+    return true;
+}
+
+std::vector<std::string> MacroDocumentFiles::TakeNotes() {
+    std::vector<std::string> notes;
+    notes.swap(notes_);
+    return notes;
+}
+
 bool MacroDocumentFiles::Open(const std::string& path) {
     // The document takes the file's real name, whatever case the macro wrote.
     const std::string resolved = platform::ResolveFileName(path);
-    return Run(resolved, [&] {
+    const uint8_t saved = DocumentSaved;
+    if (!KeepBefore("OPEN " + path)) return false;
+    const bool opened = Run(resolved, [&] {
         SolutionAvailable = 0;
         return ReadaFile(windows_, resolved);
     });
+    // Still open, the document holds the changes the auto-save kept.
+    if (!opened) DocumentSaved = saved;
+    return opened;
 }
 
 bool MacroDocumentFiles::Save(const std::string& path) {
@@ -73,6 +106,7 @@ bool MacroDocumentFiles::Merge(const std::string& path, int32_t position) {
 }
 
 bool MacroDocumentFiles::New() {
+    if (!KeepBefore("NEW")) return false;
     return Run({}, [&] {
         NewCommand(windows_);
         return true;

@@ -16,7 +16,12 @@ namespace qel {
 class MacroDocumentFiles : public MacroDocuments {
 public:
     // windows: the main window as the File commands see it (the document's name).
-    explicit MacroDocumentFiles(FileCommandWindows& windows) : windows_(windows) {}
+    // keepsChangedWork: the document may hold a person's work nobody saved (a run on
+    // the desktop): before NEW or OPEN drops a changed document, it is kept in its
+    // auto-save file (KeepChangedDocument), else the command is refused. A run from
+    // the command line holds only what its own lines did.
+    explicit MacroDocumentFiles(FileCommandWindows& windows, bool keepsChangedWork = false)
+        : windows_(windows), keepsChangedWork_(keepsChangedWork) {}
     bool Open(const std::string& path) override;
     bool Save(const std::string& path) override;
     bool Merge(const std::string& path, int32_t position) override;
@@ -24,14 +29,22 @@ public:
     bool LoadLibrary(const std::string& path) override;
     std::string DocumentFile() override { return windows_.DocumentFile(); }
     std::vector<std::string> TakeProblems() override;
+    std::vector<std::string> TakeNotes() override;
 
 private:
     // Runs one command with its message boxes kept; false with ErrorCode set (the
     // kept texts and the file's name) when it failed.
     bool Run(const std::string& file, const std::function<bool()>& command);
+    // The command's error: the text (cut to a message's length); always false.
+    static bool Failed(const std::string& text);
+    // Before command (NEW or OPEN) drops the document: a changed one kept, the log
+    // told where; false with the run's error when it could not be kept.
+    bool KeepBefore(const std::string& command);
 
     FileCommandWindows& windows_;
+    bool keepsChangedWork_;
     std::vector<std::string> problems_;
+    std::vector<std::string> notes_;
 };
 
 }  // namespace qel

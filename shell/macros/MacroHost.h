@@ -31,6 +31,9 @@ public:
     // What the last command that succeeded had to say all the same (a warning it
     // would have shown): each text goes to the macro log as a problem.
     virtual std::vector<std::string> TakeProblems() { return {}; }
+    // What the last command did beyond its own work (the changed document kept in its
+    // auto-save before NEW or OPEN): each text goes to the macro log as a plain line.
+    virtual std::vector<std::string> TakeNotes() { return {}; }
 };
 
 class MacroHost {

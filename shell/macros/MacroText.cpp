@@ -17,11 +17,22 @@ std::string MacroUpper(std::string text) {
 
 namespace {
 
-// The bytes of a no-break space at i: 1 (A0), 2 (C2 A0) or 0 (none).
+// The bytes of a space no eye tells from a blank, or of a character that shows
+// nothing, at i; 0 when there is none. Windows-1252 A0, and in UTF-8 every Unicode
+// space separator (U+00A0, U+1680, U+2000 to U+200A, U+202F, U+205F, U+3000), the
+// line ends U+0085, U+2028 and U+2029, and the invisible format characters
+// (U+200B to U+200F, U+202A to U+202E, U+2060 to U+2064, U+FEFF).
 std::size_t NoBreakSpaceAt(const std::string& line, std::size_t i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(line[k]); };
-    if (byte(i) == 0xA0) return 1;
-    return byte(i) == 0xC2 && i + 1 < line.size() && byte(i + 1) == 0xA0 ? 2 : 0;
+    const auto byte = [&](std::size_t k) { return k < line.size() ? static_cast<unsigned char>(line[k]) : 0u; };
+    const unsigned a = byte(i), b = byte(i + 1), c = byte(i + 2);
+    if (a == 0xA0) return 1;
+    if (a == 0xC2 && (b == 0xA0 || b == 0x85)) return 2;
+    if (a == 0xE1 && b == 0x9A && c == 0x80) return 3;                                // U+1680
+    if (a == 0xE2 && b == 0x80 && ((c >= 0x80 && c <= 0x8F) || (c >= 0xA8 && c <= 0xAF))) return 3;
+    if (a == 0xE2 && b == 0x81 && (c == 0x9F || (c >= 0xA0 && c <= 0xA4))) return 3;  // U+205F, U+2060..2064
+    if (a == 0xE3 && b == 0x80 && c == 0x80) return 3;                                // U+3000
+    if (a == 0xEF && b == 0xBB && c == 0xBF) return 3;                                // U+FEFF
+    return 0;
 }
 
 }  // namespace

@@ -20,8 +20,9 @@ std::size_t MacroCharacterCount(const std::string& text);
 
 // The line with its blanks made plain: a tab, form feed or vertical tab separates
 // words as a blank does, wherever it stands; a no-break space (Windows-1252 A0, or
-// the UTF-8 pair C2 A0) does where it touches a blank or an end of the line, so
-// that one after the last word is never part of a file or variable name.
+// UTF-8) and every other Unicode space or invisible format character (U+202F,
+// U+3000, U+0085, U+200B, U+FEFF, ...) do where they touch a blank or an end of the
+// line, so that one after the last word is never part of a file or variable name.
 std::string PlainBlanks(const std::string& line);
 
 // The next token of rest, which loses it: leading blanks are skipped and the first

@@ -9,6 +9,7 @@
 #include "core/text/TextNumbers.h"
 #include "platform/PrintDevice.h"
 #include "plots/model/PlotWindowModel.h"
+#include "plots/model/StalePlotLines.h"
 #include "shell/macros/MacroText.h"
 #include "shell/print/PrintRequest.h"
 #include "tables/TableForm.h"
@@ -133,6 +134,7 @@ void MacroPrintCommand(TMacroRun& run, const std::string& U) {
         run.Log(log);
         return;
     }
+    std::vector<std::string> stale;
     while (!rest.empty()) {
         const std::string token = NextMacroToken(rest);
         if (StartsWith(token, "PLOT")) {
@@ -143,6 +145,9 @@ void MacroPrintCommand(TMacroRun& run, const std::string& U) {
                 PrintWindowKind(job, PlotWindowKind(n), run.Host().Editor());
                 log += " PLOT" + std::to_string(n);
                 job.AdvancePrintLines(1);
+                // The page says so; the run's status must too.
+                if (const std::string note = StalePlotLinesNote(*plot); !note.empty())
+                    stale.push_back("Plot window " + std::to_string(n) + ": " + note);
             }
             continue;
         }
@@ -157,11 +162,14 @@ void MacroPrintCommand(TMacroRun& run, const std::string& U) {
     const bool written = job.EndPrintJob(false);
     Printing = 0;
     if (!pdf.empty()) log += "  to " + pdf;
+    if (!pdf.empty() && PrintsOverDocument(documentFile)) log += " (" + documentFile + " is the model itself)";
     run.Log(log);
     if (!written && ErrorCode <= 0) {
         MessageText = "The print could not be finished" + (device->FailureText().empty() ? "." : ": " + device->FailureText());
         ErrorCode = ErrComposedText;
+        return;
     }
+    for (const std::string& note : stale) run.ReportMessage(note);
 }
 
 void MacroPrintSetupCommand(TMacroRun& run, const std::string& line) {

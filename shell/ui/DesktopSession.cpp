@@ -28,6 +28,7 @@
 #include "shell/automation/ui/DesktopAutomation.h"
 #include "shell/distributable/ui/DistributableMenus.h"
 #include "shell/macros/CommandLineMacro.h"
+#include "shell/ui/SessionEndWatch.h"
 #include "shell/ui/AboutBox.h"
 #include "shell/ui/DesktopMacroHost.h"
 #include "shell/ui/HelpBrowser.h"
@@ -209,6 +210,8 @@ int RunDesktop(int argc, char** argv, const std::string& macroLog) {
     unattended.reset();
     // Other programs of the user may drive this copy while it runs.
     const DesktopAutomation automation(*session.Frame());
+    // Logout and shutdown keep the changed document before the program ends.
+    const SessionEndWatch ending(*session.Frame(), [] { QCoreApplication::exit(0); });
     return app.exec();
 }
 

@@ -135,7 +135,8 @@ void MacroForm::SelectText(int32_t start, int32_t length) {
 void MacroForm::Play() {
     if (!model_ || RefuseWhileCalculating()) return;
     DesktopMacroHost host(frame_);
-    MacroDocumentFiles documents(frame_);
+    // The open document may hold typed work: NEW and OPEN keep it first.
+    MacroDocumentFiles documents(frame_, true);
     host.SetDocuments(&documents);
     model_->Play(host);
 }

@@ -83,6 +83,12 @@ std::string TCurveFitDialogModel::TooFewPoints() const {
     return Order() >= counted.PointCount() ? TooFewPointsText(Order()) : std::string{};
 }
 
+std::string TCurveFitDialogModel::StaleNote() const {
+    if (chosen_ < 0 || !source_.Curves[static_cast<std::size_t>(chosen_)].Stale) return {};
+    SetMessageParam(1, std::to_string(chosen_ + 1));
+    return LoadMessageText(MsgFitOfStaleLine);
+}
+
 bool TCurveFitDialogModel::CheckUserEquation() {
     return CurveFitUserEquation().Check(CurveFitSettings.EquationText, xName_, yName_);
 }

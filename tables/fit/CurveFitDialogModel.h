@@ -46,6 +46,9 @@ public:
 
     // The polynomial's point check: the warning text, empty when enough points.
     std::string TooFewPoints() const;
+    // Said while the chosen line is marked "Not updated": a fit of it fits the values
+    // it shows, not what its table holds now. Empty otherwise.
+    std::string StaleNote() const;
     // Compiles and checks the user equation (ErrorCode and MessageText on failure).
     bool CheckUserEquation();
     // Fits the chosen curve with the chosen form; true on success (plotting state).

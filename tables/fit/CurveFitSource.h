@@ -20,6 +20,8 @@ struct TFitCurveChoice {
     std::array<std::string, 2> AxisNames;
     bool LogX = false;
     bool LogY = false;
+    // The line shows other values than its table holds now (marked "Not updated").
+    bool Stale = false;
 };
 
 struct TCurveFitSource {

@@ -93,6 +93,13 @@ CurveFitDlg::CurveFitDlg(TCurveFitSource source, QWidget* parent)
     list_->setMaximumHeight(90);
     for (const TFitCurveChoice& c : session_->Source().Curves) list_->addItem(Text(c.Description));
     layout->addWidget(list_);
+    // Said while the chosen line no longer shows its table's values.
+    staleNote_ = new QLabel(this);
+    staleNote_->setObjectName(QStringLiteral("StaleNote"));
+    staleNote_->setWordWrap(true);
+    staleNote_->setStyleSheet(QStringLiteral("color: red"));
+    staleNote_->hide();
+    layout->addWidget(staleNote_);
 
     auto* middle = new QHBoxLayout;
     auto* formBox = new QGroupBox(QStringLiteral("Equation form"), this);
@@ -283,6 +290,9 @@ void CurveFitDlg::ShowForm(bool chosen) {
 }
 
 void CurveFitDlg::Refresh() {
+    const std::string stale = session_->StaleNote();
+    staleNote_->setText(Text(stale));
+    staleNote_->setVisible(!stale.empty());
     const bool plotting = session_->Plotting();
     okBtn_->setText(plotting ? QStringLiteral("Plot") : QStringLiteral("Fit"));
     legendBox_->setEnabled(plotting);

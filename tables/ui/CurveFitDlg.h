@@ -49,6 +49,7 @@ public:
     QCheckBox* LegendBox() const { return legendBox_; }
     QCheckBox* CopyBox() const { return copyBox_; }
     QLabel* PaintEqn() const { return paintEqn_; }
+    QLabel* StaleNote() const { return staleNote_; }
     QPlainTextEdit* UserEqn() const { return userEqn_; }
     QPushButton* OKBtn() const { return okBtn_; }
     QPushButton* StatsBtn() const { return statsBtn_; }
@@ -83,6 +84,7 @@ private:
     QCheckBox* legendBox_ = nullptr;
     QCheckBox* copyBox_ = nullptr;
     QLabel* paintEqn_ = nullptr;
+    QLabel* staleNote_ = nullptr;
     QPlainTextEdit* userEqn_ = nullptr;
     QPushButton* okBtn_ = nullptr;
     QPushButton* statsBtn_ = nullptr;

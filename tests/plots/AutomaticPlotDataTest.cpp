@@ -267,7 +267,8 @@ TEST_F(AutomaticPlotDataTest, TheDrawnPlotCarriesTheNoteWhileALineIsStale) {
     ASSERT_EQ(plot.Texts.size(), 2u);
     EXPECT_EQ(plot.Texts[0].Text, "Flow");
     EXPECT_EQ(plot.Texts[1].Text, "Not updated: Line 1 shows other values than the tables hold now.");
-    EXPECT_EQ(plot.Texts[1].Extent.Top, Window().Settings.PlotArea[3] + StaleNoteBelowArea);
+    EXPECT_EQ(plot.Texts[1].Extent.Left, Window().Settings.PlotArea[0]);
+    EXPECT_EQ(plot.Texts[1].Extent.Top, std::max(0, Window().Settings.PlotArea[1] - StaleNoteAboveArea));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/errors/MessageIds.h"
 #include "core/model/ModelStore.h"
 #include "core/settings/Settings.h"
+#include "core/text/TextCase.h"
 #include "diagram/model/DiagramModel.h"
 #include "plots/model/PlotWindowModel.h"
 #include "shell/AutoSaveFiles.h"
@@ -303,7 +304,7 @@ TEST_F(FileCommandsTest, TheOfferedDocumentFormAsksBeforeReplacingADocument) {
 // and lets the auto-save go, Cancel opens neither and keeps both. An auto-save older
 // than its document is not offered. A run nobody watches opens the document, leaves
 // the auto-save where it is with a message, and never writes over it.
-TEST_F(FileCommandsTest, ANewerAutoSaveIsOfferedWhenItsDocumentOpens) {
+TEST_F(FileCommandsTest, AnUnrecoveredAutoSaveIsOfferedWhenItsDocumentOpens) {
     struct Case {
         const char* document;
         int32_t answer;  // 0: no question
@@ -317,7 +318,11 @@ TEST_F(FileCommandsTest, ANewerAutoSaveIsOfferedWhenItsDocumentOpens) {
         {"study.QEL", platform::mrYes, true, false, true, "a = 2\r\n", true},
         {"study.QEL", platform::mrNo, true, false, true, "a = 1\r\n", false},
         {"study.QEL", platform::mrCancel, true, false, false, "b = 0\r\n", true},
-        {"study.QEL", 0, false, false, true, "a = 1\r\n", true},
+        // The document saved after the auto-save (by a macro, another program, another
+        // editor) chose nothing: the work is still offered, and the question says so.
+        {"study.QEL", platform::mrYes, false, false, true, "a = 2\r\n", true},
+        {"study.QEL", platform::mrNo, false, false, true, "a = 1\r\n", false},
+        {"study.QEL", 0, false, true, true, "a = 1\r\n", true},
         {"study.QEL", 0, true, true, true, "a = 1\r\n", true},
         {"study.txt", platform::mrYes, true, false, true, "a = 2\r\n", true},
     };
@@ -355,8 +360,11 @@ TEST_F(FileCommandsTest, ANewerAutoSaveIsOfferedWhenItsDocumentOpens) {
             EXPECT_EQ(question.rfind("The auto-save " + std::filesystem::path(autoSave).filename().string() + " (", 0),
                       0u)
                 << question;
-            EXPECT_NE(question.find(") holds work on " + name + " done after its last save.  Open that work?  (No: the "
-                                    "document as saved; the auto-save goes.  Cancel: neither.)"),
+            const std::string asked = c.newer ? ") holds work on " + name + " done after its last save.  Open that work?"
+                                              : ") holds work on " + name + " that was never recovered; " + name +
+                                                    " was saved since (";
+            EXPECT_NE(question.find(asked), std::string::npos) << question;
+            EXPECT_NE(question.find("Open that work?  (No: the document as saved; the auto-save goes.  Cancel: neither.)"),
                       std::string::npos)
                 << question;
             EXPECT_EQ(platform_.shownBoxes[0].caption, "Auto-saved work found");
@@ -364,9 +372,9 @@ TEST_F(FileCommandsTest, ANewerAutoSaveIsOfferedWhenItsDocumentOpens) {
         } else if (c.unattended) {
             ASSERT_EQ(platform_.shownBoxes.size(), 1u);
             EXPECT_EQ(platform_.shownBoxes[0].text, "The auto-save file " + autoSave +
-                                                        " is newer than its document and holds work that was not "
-                                                        "saved: it was left as it is.  Open the document at the "
-                                                        "desktop to recover it.");
+                                                        " holds work on its document that was not recovered: it was "
+                                                        "left as it is.  Open the document at the desktop to recover "
+                                                        "it.");
         } else {
             EXPECT_TRUE(platform_.shownBoxes.empty());
         }
@@ -402,6 +410,73 @@ TEST_F(FileCommandsTest, ANewerAutoSaveIsOfferedWhenItsDocumentOpens) {
         }
     }
     FreeTableForms();
+}
+
+// Work an auto-save kept after a crash outlives every save of its document that
+// nobody chose it in (a macro's OPEN and SAVE, Ctrl+S after a RUN from another
+// program): never written over, never deleted, and offered at the next open.
+TEST_F(FileCommandsTest, SavingTheDocumentNeverBuriesItsUnrecoveredAutoSave) {
+    const std::string document = Path("doc.QEL"), autoSave = Path("~doc.QEL");
+    Solve("a = 2\r\n");
+    ASSERT_TRUE(SaveDocumentFile(autoSave, false, true));
+    Solve("a = 1\r\n");
+    ASSERT_TRUE(SaveDocumentFile(document, false, false));
+    const auto now = std::filesystem::file_time_type::clock::now();
+    std::filesystem::last_write_time(document, now - std::chrono::minutes(5));
+    std::filesystem::last_write_time(autoSave, now - std::chrono::minutes(1));
+    std::vector<uint8_t> kept, after;
+    ASSERT_TRUE(ReadWholeFile(autoSave, kept));
+    AutomationRun = 1;
+    ASSERT_TRUE(ReadaFile(windows_, document));
+    editor_.SetText("a = 3\r\n");
+    DocumentSaved = 0;
+    ASSERT_TRUE(SaveCommand(windows_));
+    AutomationRun = 0;
+    // The document is newer now; the work is still there, and the timer leaves it be.
+    EXPECT_GT(std::filesystem::last_write_time(document), std::filesystem::last_write_time(autoSave));
+    EXPECT_FALSE(WriteAutoSaveFile(windows_, AutoSaveFileName(document)));
+    ASSERT_TRUE(ReadWholeFile(autoSave, after));
+    EXPECT_EQ(after, kept);
+    platform_.shownBoxes.clear();
+    platform_.answers = {platform::mrYes};
+    ASSERT_TRUE(ReadaFile(windows_, document));
+    ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+    EXPECT_NE(platform_.shownBoxes[0].text.find("that was never recovered; doc.QEL was saved since"), std::string::npos)
+        << platform_.shownBoxes[0].text;
+    EXPECT_EQ(editor_.Text(), "a = 2\r\n");
+    EXPECT_EQ(DocumentSaved, 0);
+}
+
+// A file opened under another letter case (qel PUMP.TXT when pump.txt is there) is
+// the document pump.txt: its auto-save is offered under that name, and a save writes
+// pump.txt, never a new PUMP.TXT beside it.
+TEST_F(FileCommandsTest, ADocumentOpenedInAnotherCaseTakesTheNameOfTheFileRead) {
+    for (const char* file : {"pump.txt", "study.QEL"}) {
+        SCOPED_TRACE(file);
+        const std::string real = Path(file), asked = Path(UpperCaseAscii(file));
+        const std::string autoSave = AutoSaveFileName(real);
+        Solve("a = 2\r\n");
+        ASSERT_TRUE(SaveDocumentFile(autoSave, false, true));
+        Solve("a = 1\r\n");
+        ASSERT_TRUE(SaveDocumentFile(real, false, false));
+        std::filesystem::last_write_time(real, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5));
+        windows_.autoSave.clear();
+        platform_.shownBoxes.clear();
+        platform_.answers = {platform::mrYes};
+        ASSERT_TRUE(ReadaFile(windows_, asked));
+        EXPECT_EQ(windows_.document, real);
+        ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+        EXPECT_NE(platform_.shownBoxes[0].text.find("holds work on " + std::string(file) + " "), std::string::npos)
+            << platform_.shownBoxes[0].text;
+        EXPECT_EQ(editor_.Text(), "a = 2\r\n");
+        platform_.answers = {platform::mrNo};
+        ASSERT_TRUE(SaveCommand(windows_));
+        EXPECT_FALSE(std::filesystem::exists(asked));
+        EXPECT_FALSE(std::filesystem::exists(autoSave));
+        Solve("b = 0\r\n");
+        ASSERT_TRUE(ReadDocumentFile(false, real));
+        EXPECT_EQ(editor_.Text(), "a = 2\r\n");
+    }
 }
 
 // Plots and the diagram are no part of a text file, nor of an export: a model opened

@@ -4,6 +4,8 @@
 // and no other file appears. Names the program picks (the RUN solution file, the
 // auto-save, the printout) are held to it as much as the names a user writes.
 #include <gtest/gtest.h>
+#include <sys/xattr.h>
+#include <cerrno>
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -254,6 +256,10 @@ TEST_F(WritersTouchOnlyTheirTargetTest, RunSolutionFile) {
     });
 }
 
+// RUN writes over a solution only on evidence that it wrote it: its mark for exactly
+// the bytes there, or (where the file system keeps no marks) its form with this
+// model's names in their order. A parameter file of name=value lines, an empty file,
+// a solution changed since, or a link to another file are the user's.
 TEST_F(WritersTouchOnlyTheirTargetTest, RunOverItsOwnSolutionOnly) {
     NewFolder();
     Play("SAVE FOLDER/Pump.QEL\r\n");
@@ -262,18 +268,49 @@ TEST_F(WritersTouchOnlyTheirTargetTest, RunOverItsOwnSolutionOnly) {
         EXPECT_EQ(answer.outcome, AutomationOutcome::Done) << answer.message;
         return answer.message;
     };
+    const std::string pump = folder_ + "/Pump.TXT";
     EXPECT_EQ(run(), "");
-    const uint64_t first = Checksum(folder_ + "/Pump.TXT");
-    // Its own solution is written over; the user's file of that name is not.
-    std::ofstream(folder_ + "/Pump.TXT", std::ios::binary) << "x=1\r\n";
+    const uint64_t first = Checksum(pump);
+    // Its own solution is written over, marked or not (a file system without marks).
     EXPECT_EQ(run(), "");
-    EXPECT_EQ(Checksum(folder_ + "/Pump.TXT"), first);
-    std::ofstream(folder_ + "/Pump.TXT", std::ios::binary) << "{$DS.}" << ModelText;
-    const uint64_t users = Checksum(folder_ + "/Pump.TXT");
-    EXPECT_NE(run().find("Pump_solution.TXT: " + folder_ + "/Pump.TXT is not a solution RUN wrote"), std::string::npos);
-    EXPECT_EQ(Checksum(folder_ + "/Pump.TXT"), users);
-    EXPECT_EQ(Checksum(folder_ + "/Pump_solution.TXT"), first);
+    EXPECT_EQ(Checksum(pump), first);
+    ASSERT_TRUE(::removexattr(pump.c_str(), "user.qel.run-solution") == 0 || errno == ENODATA || errno == ENOTSUP);
+    EXPECT_EQ(run(), "");
+    EXPECT_EQ(Checksum(pump), first);
+    const std::string precious = folder_ + "/precious.dat";
+    std::ofstream(precious, std::ios::binary) << "x=5\r\ny=15\r\n";
+    const struct {
+        const char* name;
+        std::string bytes;  // written in place (the mark of the file stays), or a link
+        bool link;
+        const char* why;
+    } users[] = {
+        {"parameters", "D=0.1\r\nL=20\r\n", false, "is not a solution RUN wrote"},
+        {"one line of the model's", "x=1\r\n", false, "is not a solution RUN wrote"},
+        {"empty", "", false, "is not a solution RUN wrote"},
+        {"the model's text", std::string("{$DS.}") + ModelText, false, "is not a solution RUN wrote"},
+        {"a link", "", true, "is a link to another file"},
+    };
+    for (const auto& c : users) {
+        SCOPED_TRACE(c.name);
+        fs::remove(folder_ + "/Pump_solution.TXT");
+        EXPECT_EQ(run(), "");  // the solution of its own again, marked
+        if (c.link) {
+            fs::remove(pump);
+            fs::create_symlink(precious, pump);
+        } else {
+            std::ofstream(pump, std::ios::binary | std::ios::in | std::ios::out | std::ios::trunc) << c.bytes;
+        }
+        const uint64_t mine = Checksum(pump), kept = Checksum(precious);
+        EXPECT_NE(run().find("Pump_solution.TXT: " + pump + " " + c.why), std::string::npos);
+        EXPECT_EQ(Checksum(pump), mine);
+        EXPECT_EQ(Checksum(precious), kept);
+        EXPECT_EQ(fs::is_symlink(pump), c.link);
+        EXPECT_EQ(Checksum(folder_ + "/Pump_solution.TXT"), first);
+        fs::remove(pump);
+    }
     // Every name taken: nothing is written, and the answer says so.
+    std::ofstream(pump, std::ios::binary) << "{$DS.}" << ModelText;
     for (const char* name : {"Pump_solution.TXT", "Pump_solution2.TXT", "Pump_solution3.TXT", "Pump_solution4.TXT",
                              "Pump_solution5.TXT", "Pump_solution6.TXT", "Pump_solution7.TXT", "Pump_solution8.TXT",
                              "Pump_solution9.TXT"})

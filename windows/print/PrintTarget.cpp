@@ -3,6 +3,7 @@
 #include "core/base/ShellServices.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
+#include "core/text/TextCase.h"
 #include "platform/Platform.h"
 #include "windows/print/PrintJob.h"
 
@@ -13,7 +14,18 @@ std::string PdfFileForDocument(const std::string& documentFile) {
     const std::size_t slash = documentFile.find_last_of('/');
     const std::size_t dot = documentFile.find_last_of('.');
     const bool extension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-    return (extension ? documentFile.substr(0, dot) : documentFile) + ".pdf";
+    const std::string stem = extension ? documentFile.substr(0, dot) : documentFile;
+    // A model kept in a file ending in .pdf (any case) is never printed over: its
+    // pages get a name of their own.
+    if (PrintsOverDocument(documentFile)) return stem + "_printed.pdf";
+    return stem + ".pdf";
+}
+
+bool PrintsOverDocument(const std::string& documentFile) {
+    const std::size_t slash = documentFile.find_last_of('/');
+    const std::size_t dot = documentFile.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
+    return UpperCaseAscii(documentFile.substr(dot)) == ".PDF";
 }
 
 std::string AskPdfFile(const std::string& documentFile) {

@@ -11,8 +11,11 @@ namespace qel {
 
 class TPrintJob;
 
-// The PDF file a document prints to: its path with ".pdf"; "Untitled.pdf" without one.
+// The PDF file a document prints to: its path with ".pdf"; "Untitled.pdf" without one;
+// name_printed.pdf for a model whose own file ends in .pdf (PrintsOverDocument).
 std::string PdfFileForDocument(const std::string& documentFile);
+// Whether the document's own file ends in ".pdf" in any case: its pages would go over it.
+bool PrintsOverDocument(const std::string& documentFile);
 // Asks for the PDF file a print goes to (the document's name proposed); empty when
 // cancelled.
 std::string AskPdfFile(const std::string& documentFile);

@@ -217,6 +217,28 @@ TEST_F(ModifyAxisTest, ARefusedEntryKeepsThePreviousAxisShown) {
     EXPECT_EQ(dialog.Axis(), 1);
 }
 
+// The label size is taken from 4 to 128 points, as the Preferences take the axis
+// size: beyond, the labels cover the plot or vanish.
+TEST_F(ModifyAxisTest, TheLabelSizeIsTakenFromFourToOneHundredTwentyEightPoints) {
+    const struct {
+        const char* size;
+        bool taken;
+    } cases[] = {{"4", true}, {"12", true}, {"128", true}, {"3", false}, {"129", false},
+                 {"999", false}, {"32767", false}, {"0", false}, {"-5", false}, {"1.5", false}};
+    for (const auto& c : cases) {
+        const TPlotSettings settings = Window().Settings;
+        TModifyAxisDialogModel dialog(Window(), 1);
+        dialog.Fields.Size = c.size;
+        EXPECT_EQ(dialog.Ok() == TAxisBox::None, c.taken) << c.size;
+        if (!c.taken) {
+            dialog.Cancel();
+            EXPECT_EQ(Window().Settings.AxisTextSize, settings.AxisTextSize) << c.size;
+        } else {
+            EXPECT_EQ(Window().Settings.AxisTextSize[1], std::stoi(c.size)) << c.size;  // the X labels
+        }
+    }
+}
+
 TEST_F(ModifyAxisTest, RecordingWritesTheLineOfTheBoxes) {
     test::MacroLineRecorder recorder;
     recorder.Start();

@@ -65,6 +65,30 @@ TEST_F(PlotDialogsUiTest, ModifyAxesChangesTheXScaleAndARefusalKeepsTheDialogOpe
     EXPECT_EQ(PlotWindow(2)->Curves[0].Intervals[0], 5);
 }
 
+// Label sizes beyond 4 to 128 points are refused at the size box, as the macro line
+// refuses them: 999 would cover the plot, 3 would leave labels nobody reads.
+TEST_F(PlotDialogsUiTest, ModifyAxesTakesLabelSizesFromFourToOneHundredTwentyEight) {
+    Frame().RefreshMenus();
+    const int16_t before = PlotWindow(2)->Settings.AxisTextSize[1];
+    for (const char* size : {"999", "3", "129"}) {
+        bool refused = false;
+        ASSERT_TRUE(TriggerDialog<ModifyAxisDlg>("ModifyAxes1", [&](ModifyAxisDlg* d) {
+            auto* box = Child<QLineEdit>(d, "SizeV");
+            EXPECT_EQ(box->toolTip(), QStringLiteral("Label size in points, 4 to 128"));
+            Type(box, size);
+            QTest::mouseClick(Child<QPushButton>(d, "OKBtn"), Qt::LeftButton);
+            refused = d->isVisible() && box->selectedText() == QString::fromLatin1(size);
+        }));
+        EXPECT_TRUE(refused) << size;
+        EXPECT_EQ(PlotWindow(2)->Settings.AxisTextSize[1], before) << size;
+    }
+    ASSERT_TRUE(TriggerDialog<ModifyAxisDlg>("ModifyAxes1", [&](ModifyAxisDlg* d) {
+        Type(Child<QLineEdit>(d, "SizeV"), "128");
+        QTest::mouseClick(Child<QPushButton>(d, "OKBtn"), Qt::LeftButton);
+    }));
+    EXPECT_EQ(PlotWindow(2)->Settings.AxisTextSize[1], 128);
+}
+
 TEST_F(PlotDialogsUiTest, ModifyPlotAppliesTheSizeOnceAndCancelRestoresThePlot) {
     const TPlotWindow before = *PlotWindow(2);
     ASSERT_TRUE(TriggerDialog<ModifyPlotDlg>("ModifyPlot1", [&](ModifyPlotDlg* d) {

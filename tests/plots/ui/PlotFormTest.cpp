@@ -11,6 +11,13 @@
 #include "core/base/RunState.h"
 #include "plots/model/PlotAreaMapping.h"
 #include "plots/model/PlotWindowModel.h"
+#include "plots/model/StalePlotLines.h"
+#include "plots/view/PlotWindowPaint.h"
+#include "platform/MeasuringSurface.h"
+#include "platform/RecordingSurface.h"
+#include "core/model/TableWindows.h"
+#include "tables/OpenTables.h"
+#include "tables/TableForm.h"
 #include "plots/ui/PlotForm.h"
 #include "shell/ui/DesktopSession.h"
 #include "shell/ui/MainFrame.h"
@@ -147,6 +154,53 @@ TEST_F(PlotFormTest, AMaximisedWindowEnlargesItsPlotAndRestoredGivesItBack) {
     EXPECT_EQ(back.Bottom, before.Bottom);
     EXPECT_EQ(w.Curves[0].SymbolSize, symbol);
     EXPECT_EQ(DocumentSaved, 1);
+}
+
+// The red note over lines that no longer show their table's values stands where the
+// window, shown at the size a new plot window takes, shows it (not below the axis,
+// out of sight until the window is enlarged).
+TEST_F(PlotFormTest, TheStaleNoteShowsInAWindowOfTheDefaultSize) {
+    TableRows[LookupTableKind] = 2;
+    TableCols[LookupTableKind] = 2;
+    TTableForm* table = KeepTableForm(TTableForm::Create(LookupTableKind));
+    ASSERT_NE(table, nullptr);
+    for (int32_t r = 1; r <= 2; ++r) {
+        table->Columns[0].Values[static_cast<std::size_t>(r)] = r;
+        table->Columns[1].Values[static_cast<std::size_t>(r)] = 10 * r;
+    }
+    FillWindow(4);
+    TPlotWindow& w = *PlotWindow(4);
+    TPlotCurve& c = w.Curves[0];
+    c.TableKind = PlotTableLookup;
+    c.Source = {1, 2};
+    c.FirstRow = 1;
+    c.LastRow = 2;
+    c.PointCount = 2;
+    c.XData = {1, 2};
+    c.YData = {10, 99};  // the table holds 20 now
+    ASSERT_FALSE(StalePlotLinesNote(w).empty());
+    w.Show();
+    PlotForm* form = Form(4);
+    ASSERT_NE(form, nullptr);
+    QApplication::processEvents();
+    const QImage shown = form->Canvas()->grab(form->Canvas()->visibleRegion().boundingRect()).toImage();
+    platform::RecordingSurface fixed;
+    platform::MeasuringSurface measure(fixed);
+    TIntRect note{};
+    PaintPlotWindow(w, measure, {}, &note);
+    ASSERT_GT(note.Right, note.Left);
+    const QRect seen = form->Canvas()->visibleRegion().boundingRect();
+    EXPECT_TRUE(seen.contains(QRect(QPoint(note.Left, note.Top), QPoint(note.Right, note.Bottom))))
+        << "note " << note.Left << "," << note.Top << " .. " << note.Right << "," << note.Bottom << " seen "
+        << seen.width() << " x " << seen.height();
+    // And it is drawn there, in red.
+    int red = 0;
+    for (int y = std::max(0, note.Top); y < std::min(shown.height(), note.Bottom); ++y)
+        for (int x = std::max(0, note.Left); x < std::min(shown.width(), note.Right); ++x)
+            if (const QColor p = shown.pixelColor(x, y); p.red() > 150 && p.green() < 100 && p.blue() < 100) ++red;
+    EXPECT_GT(red, 10);
+    w.DisposeAll();
+    FreeTableForms();
 }
 
 TEST_F(PlotFormTest, ActivationMakesTheWindowTheCurrentPlotWindow) {

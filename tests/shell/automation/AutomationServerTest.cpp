@@ -388,6 +388,72 @@ TEST_F(AutomationServerTest, AnAutoSaveThatAwaitsAChoiceIsNotWrittenOver) {
     }
 }
 
+// A macro played for another program may NEW or OPEN while the desktop holds typed
+// work nobody saved: the work goes to its auto-save file first (and stays there,
+// offered when the document opens again), or, when that holds work not recovered
+// yet, the line is refused and nothing is replaced.
+TEST_F(AutomationServerTest, PlayedNewAndOpenKeepTheChangedDocumentFirst) {
+    const fs::path before = fs::current_path();
+    fs::current_path(folder_);
+    WriteDocument(Path("other.QEL"), "z = 1\r\n");
+    std::ofstream(Path("new.vuv"), std::ios::binary) << "NEW\r\n";
+    std::ofstream(Path("open.vuv"), std::ios::binary) << "OPEN " << Path("other.QEL") << "\r\n";
+    const struct {
+        const char* macro;
+        const char* document;  // empty: untitled
+        const char* kept;      // the file that keeps the work
+        const char* after;     // the Equations text afterwards
+    } cases[] = {
+        {"new.vuv", "work.QEL", "~work.QEL", ""},
+        {"open.vuv", "work.QEL", "~work.QEL", "z = 1\r\n"},
+        {"new.vuv", "pump.txt", "~pump.txt.QEL", ""},
+        {"open.vuv", "", "~UNTITLED.QEL", "z = 1\r\n"},
+        // Untitled work kept before is never written over.
+        {"new.vuv", "", "~UNTITLED2.QEL", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.macro) + " " + c.document);
+        editor_.SetText("typed = 7\r\n");
+        windows_.SetDocumentFile(*c.document ? Path(c.document) : std::string());
+        DocumentSaved = 0;
+        fs::remove(Path("~work.QEL"));
+        fs::remove(Path("~pump.txt.QEL"));
+        const AutomationAnswer answer = Request("PLAY", Path(c.macro));
+        ASSERT_EQ(answer.outcome, AutomationOutcome::Done) << answer.message;
+        EXPECT_EQ(editor_.Text(), c.after);
+        EXPECT_NE(ReadFile(Path("macro.log")).find("The changed document was kept in " + Path(c.kept)), std::string::npos)
+            << ReadFile(Path("macro.log"));
+        ASSERT_TRUE(fs::exists(Path(c.kept)));
+        ASSERT_TRUE(ReadDocumentFile(false, Path(c.kept)));
+        EXPECT_EQ(editor_.Text(), "typed = 7\r\n");
+    }
+    EXPECT_TRUE(fs::exists(Path("~UNTITLED.QEL")));
+
+    // Kept work nobody recovered: refused, the typed work left open and the kept file as it was.
+    WriteDocument(Path("work.QEL"), "x = 1\r\n");
+    std::ofstream(Path("~work.QEL"), std::ios::binary) << "the work of a session that stopped";
+    for (const char* macro : {"new.vuv", "open.vuv"}) {
+        editor_.SetText("typed = 8\r\n");
+        windows_.SetDocumentFile(Path("work.QEL"));
+        windows_.AutoSaveFile().clear();
+        DocumentSaved = 0;
+        const AutomationAnswer answer = Request("PLAY", Path(macro));
+        EXPECT_EQ(answer.outcome, AutomationOutcome::Failed) << macro;
+        EXPECT_NE(answer.message.find("holds work that was not recovered yet"), std::string::npos) << answer.message;
+        EXPECT_EQ(editor_.Text(), "typed = 8\r\n");
+        EXPECT_EQ(windows_.DocumentFile(), Path("work.QEL"));
+        EXPECT_EQ(DocumentSaved, 0);
+        EXPECT_EQ(ReadFile(Path("~work.QEL")), "the work of a session that stopped");
+    }
+    // The auto-save this session recovered holds the work now: kept, not deleted.
+    windows_.AutoSaveFile() = Path("~work.QEL");
+    ASSERT_EQ(Request("PLAY", Path("new.vuv")).outcome, AutomationOutcome::Done);
+    ASSERT_TRUE(ReadDocumentFile(false, Path("~work.QEL")));
+    EXPECT_EQ(editor_.Text(), "typed = 8\r\n");
+    EXPECT_TRUE(windows_.AutoSaveFile().empty());
+    fs::current_path(before);
+}
+
 // What RUN and QUIT put aside is kept whole: a changed model opened from text, with
 // a Parametric table solved in it, goes to its auto-save file in the document form,
 // which opens again with the table and its results.

@@ -1,4 +1,5 @@
-// The names macro lines give to files and variables: a no-break space (in either
+// The names macro lines give to files and variables: a no-break space or any other
+// Unicode space or invisible format character (a no-break space in either
 // encoding), a form feed or a vertical tab after the last word is white space, never
 // part of the name; a no-break space inside a name stays; and the 255-character limit
 // of a line counts characters, not bytes.
@@ -71,6 +72,14 @@ const std::vector<std::pair<const char*, std::string>> Trailers = {
     {"form feed", "\f"},
     {"vertical tab", "\v"},
     {"a mixture", "\xA0\f \xC2\xA0\v"},
+    // Every other Unicode space or invisible format character, in UTF-8.
+    {"narrow no-break space U+202F", "\xE2\x80\xAF"},
+    {"figure space U+2007", "\xE2\x80\x87"},
+    {"ideographic space U+3000", "\xE3\x80\x80"},
+    {"next line U+0085", "\xC2\x85"},
+    {"zero width space U+200B", "\xE2\x80\x8B"},
+    {"byte order mark U+FEFF", "\xEF\xBB\xBF"},
+    {"word joiner and em space", "\xE2\x81\xA0\xE2\x80\x83"},
 };
 
 TEST_F(MacroFileNamesTest, WhiteSpaceAfterTheLastWordIsNoPartOfAFileName) {
@@ -107,6 +116,9 @@ TEST_F(MacroFileNamesTest, WhiteSpaceAfterTheLastWordIsNoPartOfAFileName) {
     editor_.SetText(setup);
     ASSERT_FALSE(Run({"SOLVE", "SAVESOL " + folder_ + "/two\xA0words.txt\xA0"}).stopped);
     EXPECT_EQ(Files(), std::set<std::string>{"two\xA0words.txt"});
+    for (const auto& entry : fs::directory_iterator(folder_)) fs::remove(entry);
+    ASSERT_FALSE(Run({"SOLVE", "SAVESOL " + folder_ + "/two\xE2\x80\xAFwords.txt\xE2\x80\xAF"}).stopped);
+    EXPECT_EQ(Files(), std::set<std::string>{"two\xE2\x80\xAFwords.txt"});
 }
 
 TEST_F(MacroFileNamesTest, WhiteSpaceAfterTheLastWordIsNoPartOfAVariableName) {

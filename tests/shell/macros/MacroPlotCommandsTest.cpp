@@ -360,6 +360,11 @@ TEST_F(MacroPlotCommandsTest, ModifyAxisRefusesWhatItCannotTakeAndLeavesThePlot)
                           Case{"MODIFYAX X FORMAT F12", "F12 is not a word of the MODIFYAX command"},
                           Case{"MODIFYAX X FORMAT Fx", "Fx is not a word of the MODIFYAX command"},
                           Case{"MODIFYAX X GRIDS MAYBE", "MAYBE is not a word of the MODIFYAX command"},
+                          // Labels of 999 points would cover the page; of 0 or 3, vanish.
+                          Case{"MODIFYAX X SIZE 999", "Illegal SIZE=999 (4 to 128 points)"},
+                          Case{"MODIFYAX Y SIZE 129", "Illegal SIZE=129 (4 to 128 points)"},
+                          Case{"MODIFYAX X SIZE 3", "Illegal SIZE=3 (4 to 128 points)"},
+                          Case{"MODIFYAX X SIZE 0", "Illegal SIZE=0 (4 to 128 points)"},
                           Case{"MODIFYPLOT 1 WIDTH ten", "Unrecognized Width ten"},
                           Case{"MODIFYPLOT 1 HEIGHT 0.1 IN", "Unrecognized Height 0.1"},
                           Case{"MODIFYPLOT 1 WIDTH 400 IN", "Unrecognized Width 400"},

@@ -15,7 +15,9 @@
 #include "core/base/WholeFiles.h"
 #include "core/base/RunState.h"
 #include "core/libraries/LibraryHeader.h"
+#include "core/model/ModelStore.h"
 #include "core/model/TableWindows.h"
+#include "core/model/VariableTable.h"
 #include "core/settings/Settings.h"
 #include "plots/model/PlotWindowModel.h"
 #include "solver/CalculationGlobals.h"
@@ -300,7 +302,7 @@ TEST_F(MacroRunTest, TabsSeparateTheWordsOfALineAsBlanksDo) {
     editor_.SetText("x + y = 10\r\ny = 4\r\n");
     const TMacroOutcome outcome =
         Run({"\tUNITS\tK\tBAR", "STOPCRIT\tIT\t77", " \tSOLVE\t ", "SAVESOL\t" + Path("tab.txt") + "\t/APPEND",
-             "NEWTABLE\t3\tT\tP", "ALTERVAL\tT\tFIRST=1\tINC\t2", "\tPARAMETRIC[2,2]=\t8"});
+             "NEWTABLE\t3\ty\tx", "ALTERVAL\ty\tFIRST=1\tINC\t2", "\tPARAMETRIC[2,2]=\t8"});
     ASSERT_FALSE(outcome.stopped) << outcome.errorText;
     EXPECT_EQ(UnitSettings.AbsoluteTemperature, 1);
     EXPECT_EQ(UnitSettings.PressureUnit, 1);
@@ -308,6 +310,56 @@ TEST_F(MacroRunTest, TabsSeparateTheWordsOfALineAsBlanksDo) {
     EXPECT_EQ(ReadFile(Path("tab.txt")), "x=6 \r\ny=4 \r\n\r\n");
     for (int32_t r = 1; r <= 3; ++r) EXPECT_EQ(Cell(ParametricTableKind, r, 1), 2 * r - 1) << r;
     EXPECT_EQ(Cell(ParametricTableKind, 2, 2), 8);
+}
+
+// NEWTABLE takes the model's variables only: a name the equations do not use (a typo)
+// would stay a blank column of a table that passes for solved, a name given twice two
+// columns of one value; both stop the run and leave the open table as it was. The
+// same for VARINFO: a name the equations do not use, or bounds that would cross.
+TEST_F(MacroRunTest, NewTableAndVarInfoTakeOnlyTheModelsVariablesAndBoundsThatHold) {
+    editor_.SetText("y = 2*x\r\nx = 1\r\n");
+    ASSERT_FALSE(Run({"NEWTABLE 2 x y"}).stopped);
+    const TTableForm* before = TableFormOf(ParametricTableKind);
+    const struct {
+        const char* line;
+        const char* says;
+    } refused[] = {
+        {"NEWTABLE 3 x zz", "zz is no variable of the equations; the NEWTABLE command changed nothing: NEWTABLE 3 x zz"},
+        {"NEWTABLE RUNS=3 x x", "x is named twice: the Parametric table has one column for each variable; nothing was "
+                                "made: NEWTABLE RUNS=3 x x"},
+        {"NEWTABLE 3 X y Y", "Y is named twice"},
+        {"VARINFO zz GUESS=3", "zz is no variable of the equations; the VARINFO command changed nothing: VARINFO zz GUESS=3"},
+        {"VARINFO x LOWER 5 UPPER 1", "The lower bound of x (5) would lie above its upper bound (1); nothing was changed: "
+                                      "VARINFO x LOWER 5 UPPER 1"},
+        {"VARINFO x LOWER=3 UPPER=-INF", "The lower bound of x (3) would lie above its upper bound (-INF)"},
+        {"DEFVARINFO Q UPPER=-3 LOWER=2", "The lower bound of the variables beginning with Q (2) would lie above its "
+                                          "upper bound (-3)"},
+    };
+    auto x = [] { return VariableAt(CurrentModule, FindVariable("x")); };
+    ASSERT_NE(x(), nullptr);
+    const Extended lower = x()->Lower, upper = x()->Upper;
+    const TVarDefaults q = VarDefaults['Q' - 'A'];
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.line);
+        const TMacroOutcome outcome = Run({c.line, "UNITS F"});
+        EXPECT_TRUE(outcome.stopped);
+        EXPECT_NE(outcome.errorText.find(c.says), std::string::npos) << outcome.errorText;
+        EXPECT_EQ(UnitSettings.UnitSystem, 0);  // the line after it did not run
+        EXPECT_EQ(TableFormOf(ParametricTableKind), before);
+        EXPECT_EQ(x()->Lower, lower);
+        EXPECT_EQ(x()->Upper, upper);
+        EXPECT_EQ(VarDefaults['Q' - 'A'].Lower, q.Lower);
+        EXPECT_EQ(VarDefaults['Q' - 'A'].Upper, q.Upper);
+        EXPECT_EQ(FindVariable("zz"), 0);
+    }
+    // The names of the equations in any case, a name followed by a narrow no-break
+    // space, and bounds that hold are taken.
+    const TMacroOutcome taken = Run({"NEWTABLE 2 X y\xE2\x80\xAF", "VARINFO x LOWER=-1 UPPER=5", "VARINFO x LOWER=2",
+                                     "SOLVETABLE"});
+    ASSERT_FALSE(taken.stopped) << taken.errorText;
+    EXPECT_EQ(TableCols[ParametricTableKind], 2);
+    EXPECT_EQ(x()->Lower, 2);
+    EXPECT_EQ(x()->Upper, 5);
 }
 
 // A line holds 255 characters, blanks and tabs around its command not counted; a
@@ -566,10 +618,10 @@ TEST_F(MacroRunTest, SolveTableSolvesTheRunsNamed) {
         }
     }
     EXPECT_EQ(LogBody().back(), "Solving Table Runs 6..6");
-    // The table written as text: the header (the names as NEWTABLE wrote them into
-    // the model that OPEN emptied), then the runs.
+    // The table written as text: the header (the names of the model's variables, in
+    // the case its equations write them, whatever case NEWTABLE gave), then the runs.
     Run({"OPEN " + Path("double.txt"), "NEWTABLE 3 Y X", "ALTERVAL Y FIRST=1 INC=1", "SOLVETABLE", "SAVETABLE " + Path("runs.txt")});
-    EXPECT_EQ(ReadFile(Path("runs.txt")), "Y\tX\r\n 1.00000E+0000\t 2.00000E+0000\r\n 2.00000E+0000\t 4.00000E+0000\r\n"
+    EXPECT_EQ(ReadFile(Path("runs.txt")), "y\tx\r\n 1.00000E+0000\t 2.00000E+0000\r\n 2.00000E+0000\t 4.00000E+0000\r\n"
                                           " 3.00000E+0000\t 6.00000E+0000\r\n");
 }
 

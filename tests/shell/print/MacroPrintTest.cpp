@@ -22,6 +22,7 @@
 #include "tables/OpenTables.h"
 #include "tables/TableForm.h"
 #include "support/StandInPrinters.h"
+#include "windows/print/PrintTarget.h"
 #include "support/SolvedTextTest.h"
 
 namespace qel {
@@ -56,11 +57,12 @@ protected:
         host_.reset();
         SolvedTextTest::TearDown();
     }
-    std::string Run(const std::string& line) {
+    std::string Run(const std::string& line, bool* problems = nullptr) {
         {
             TMacroRun run(*host_, false, "batch.vuv");
             EXPECT_TRUE(run.OpenLog(log_));
             MacroPrintCommand(run, MacroUpper(line));
+            if (problems) *problems = run.problemsLogged;
         }
         std::ifstream in(log_, std::ios::binary);
         std::stringstream s;
@@ -117,6 +119,26 @@ TEST_F(MacroPrintTest, WithoutAPrinterTheJobGoesToAPdfNamedAfterTheDocument) {
     EXPECT_EQ(test::ReadFileText(pdf), "%PDF stand-in\n" + printed);
     for (const auto& entry : std::filesystem::directory_iterator(folder_))
         EXPECT_EQ(entry.path().filename().string().find(".~"), std::string::npos) << entry.path();
+}
+
+// A model kept in a file ending in .pdf never has its pages printed over it: they go
+// to name_printed.pdf, and the log says why.
+TEST_F(MacroPrintTest, AModelNamedLikeAPdfIsNeverPrintedOver) {
+    Solve("x + y = 10\r\nx - y = 2");
+    for (const char* model : {"model.pdf", "model.PDF", "notes.v2.Pdf"}) {
+        SCOPED_TRACE(model);
+        document_.file = folder_ + "/" + model;
+        std::ofstream(document_.file, std::ios::binary) << "x + y = 10\r\nx - y = 2\r\n";
+        printers_.opened.clear();
+        const std::string log = Run("PRINT EQU SOL");
+        EXPECT_EQ(ErrorCode, 0) << MessageText;
+        const std::string stem = document_.file.substr(0, document_.file.rfind('.'));
+        ASSERT_EQ(printers_.opened, (std::vector<std::string>{stem + "_printed.pdf"}));
+        EXPECT_EQ(log, "Printing  EQU SOL  to " + stem + "_printed.pdf (" + document_.file + " is the model itself)\r\n");
+        EXPECT_EQ(test::ReadFileText(document_.file), "x + y = 10\r\nx - y = 2\r\n");
+    }
+    EXPECT_EQ(PdfFileForDocument(folder_ + "/pdf.d/pump.QEL"), folder_ + "/pdf.d/pump.pdf");
+    EXPECT_EQ(PdfFileForDocument("pdf"), "pdf.pdf");
 }
 
 // What stands where the PDF goes and is no file the user may replace is refused as a
@@ -257,13 +279,20 @@ TEST_F(MacroPrintTest, APlotFollowingItsTableIsBroughtUpToDateBeforeItPrints) {
 // shows them again, the page has no note.
 TEST_F(MacroPrintTest, APlotLineThatNoLongerShowsItsTableIsMarkedOnThePage) {
     PlotWindow(2)->Curves = {LineDrawnBeforeTheTableChanged()};
-    Run("PRINT PLOT2");
+    bool problems = false;
+    const std::string log = Run("PRINT PLOT2", &problems);
     EXPECT_EQ(ErrorCode, 0) << MessageText;
     EXPECT_NE(PrintedText().find("Not updated: Line 1 shows other values than the tables hold now."), std::string::npos)
         << PrintedText();
+    // The log says it too, and the run's status tells of it.
+    EXPECT_NE(log.find("Plot window 2: Not updated: Line 1 shows other values than the tables hold now.\r\n"),
+              std::string::npos)
+        << log;
+    EXPECT_TRUE(problems);
     printers_.texts.clear();
     PlotWindow(2)->Curves[0].YData = {10, 20, 30};
-    Run("PRINT PLOT2");
+    EXPECT_EQ(Run("PRINT PLOT2", &problems).find("Not updated"), std::string::npos);
+    EXPECT_FALSE(problems);
     EXPECT_EQ(PrintedText().find("Not updated"), std::string::npos) << PrintedText();
     FreeTableForms();
 }

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "core/errors/ErrorState.h"
 #include "core/model/TableWindows.h"
 #include "core/settings/Settings.h"
+#include "shell/DocumentFile.h"
 #include "shell/MainWindowState.h"
 #include "shell/TableCommands.h"
 #include "shell/macros/HeadlessMacro.h"
@@ -152,6 +154,48 @@ TEST_F(MacroFormTest, PlayedShowLinesShowTheirWindows) {
     EXPECT_EQ(TableFormOf(ParametricTableKind), nullptr);
     // Playing records nothing.
     EXPECT_EQ(MacroWindow()->Lines().size(), 3u);
+}
+
+// Work recovered from an auto-save and a macro played from the window that says NEW
+// or OPEN: the work is written to the auto-save again and kept there (not deleted),
+// and no question the run cannot answer is shown.
+TEST_F(MacroFormTest, PlayedNewAndOpenKeepRecoveredWorkInItsAutoSave) {
+    for (const char* line : {"NEW", "OPEN "}) {
+        SCOPED_TRACE(line);
+        const std::string document = Path("q2.QEL"), autoSave = Path("~q2.QEL");
+        Frame().Equations()->Model().SetText("a = 1\r\n");
+        ASSERT_TRUE(SaveDocumentFile(document, false, false));
+        Frame().Equations()->Model().SetText("a = 2\r\nb = 3\r\n");
+        ASSERT_TRUE(SaveDocumentFile(autoSave, false, true));
+        fs::last_write_time(document, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+        Frame().Equations()->Model().SetText("x = 1\r\n");
+        ASSERT_TRUE(SaveDocumentFile(Path("other.QEL"), false, false));
+        DocumentSaved = 1;
+        platform_.answers = {platform::mrYes};
+        Frame().openDocument(document);
+        ASSERT_EQ(Frame().Equations()->Model().Text(), "a = 2\r\nb = 3\r\n");
+        ASSERT_EQ(Frame().AutoSaveFile(), autoSave);
+        Frame().Equations()->Model().SetText("a = 2\r\nb = 4\r\n");
+        DocumentSaved = 0;
+        const std::string macro = std::string(line) == "NEW" ? "NEW" : "OPEN " + Path("other.QEL");
+        std::ofstream(Path("drop.vuv"), std::ios::binary) << macro << "\r\n";
+        MacroForm* form = ShowMacroWindow(Frame(), Path("drop"));
+        ASSERT_NE(form, nullptr);
+        platform_.shownBoxes.clear();
+        platform_.answers.clear();
+        form->PlayButton()->click();
+        QApplication::processEvents();
+        EXPECT_TRUE(platform_.shownBoxes.empty()) << platform_.shownBoxes.front().text;
+        EXPECT_EQ(Frame().Equations()->Model().Text(), std::string(line) == "NEW" ? "" : "x = 1\r\n");
+        ASSERT_TRUE(fs::exists(autoSave));
+        EXPECT_TRUE(Frame().AutoSaveFile().empty());
+        form->close();
+        QApplication::processEvents();
+        ASSERT_TRUE(ReadDocumentFile(false, autoSave));
+        EXPECT_EQ(Frame().Equations()->Model().Text(), "a = 2\r\nb = 4\r\n");
+        fs::remove(autoSave);
+        DocumentSaved = 1;
+    }
 }
 
 // The commands done at the desktop with the window open, saved as a macro and played

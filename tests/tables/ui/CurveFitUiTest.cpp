@@ -122,6 +122,40 @@ TEST_F(CurveFitUiTest, AQuadraticFittedAndPlottedWithItsEquation) {
     EXPECT_EQ(CurveFitSettings.Order, 2);
 }
 
+// A line marked "Not updated" (its table holds other values now) is said to be so in
+// red while it is chosen: a fit of it fits the values it shows, not the table's.
+TEST_F(CurveFitUiTest, ALineMarkedNotUpdatedIsSaidToBeSoWhileChosen) {
+    TTableForm* table = KeepTableForm(CreateLookupTable(3, 2));
+    ASSERT_NE(table, nullptr);
+    const Extended xs[] = {0, 1, 2}, ys[] = {1, 3, 7};
+    for (int32_t r = 1; r <= 3; ++r) {
+        table->Columns[0].Values[static_cast<std::size_t>(r)] = xs[r - 1];
+        table->Columns[1].Values[static_cast<std::size_t>(r)] = ys[r - 1];
+    }
+    TPlotCurve drawn = LookupCurve("P", "T", 3, [](int i) { return i == 0 ? 1 : i == 1 ? 3 : 7; });
+    drawn.Source = {1, 2};
+    drawn.FirstRow = 1;
+    drawn.LastRow = 3;
+    TPlotCurve other = drawn;
+    PlotWindow(1)->Curves = {drawn, other};
+    for (const bool stale : {false, true}) {
+        SCOPED_TRACE(stale);
+        PlotWindow(1)->Curves[1].YData[2] = stale ? 8 : 7;  // the second line's third point
+        ASSERT_TRUE(TriggerDialog<CurveFitDlg>("CurveFit1", [&](CurveFitDlg* d) {
+            EXPECT_FALSE(d->StaleNote()->isVisible());  // the first line shows its table
+            d->findChild<QListWidget*>("ListBox")->setCurrentRow(1);
+            EXPECT_EQ(d->StaleNote()->isVisible(), stale);
+            if (stale)
+                EXPECT_EQ(d->StaleNote()->text().toStdString(),
+                          "Line 2 is marked Not updated: it shows other values than the tables hold now, and a fit of "
+                          "it fits those values.  Update the plot first to fit what the tables hold.");
+            d->findChild<QListWidget*>("ListBox")->setCurrentRow(0);
+            EXPECT_FALSE(d->StaleNote()->isVisible());
+        }));
+    }
+    FreeTableForms();
+}
+
 TEST_F(CurveFitUiTest, TheWindowInFrontIsFittedAndAnotherCanBeChosen) {
     // Plots in windows 1 and 3; window 3 in front.
     PlotWindow(1)->Curves = {LookupCurve("P", "T", 4, [](int i) { return 1 + i; })};
