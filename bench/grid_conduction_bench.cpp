@@ -33,6 +33,7 @@
 #include "core/model/VariableTable.h"
 #include "platform/HeadlessPlatform.h"
 #include "shell/HeadlessSession.h"
+#include "solver/CalculationProgress.h"
 #include "solver/SolveDispatcher.h"
 #include "solver/SolveObserver.h"
 
@@ -63,11 +64,12 @@ struct TSolveRun {
     int iterations = 0;   // Newton iterations of the solve
 };
 
-// Hears the solve's Newton iterations. Valgrind computes long double arithmetic in 64
-// bits, where a linear block's first step falls short of the residual criterion that
-// it meets in the 80 bits the program computes with: under callgrind the solve takes a
-// second Newton pass that the program itself never takes. With firstPassOnly the
-// counting stops while a second pass runs (it goes on for what follows the
+// Hears the solve's Newton iterations, passing everything on to the observer the
+// Solve command has (the progress dialog's). Valgrind computes long double arithmetic
+// in 64 bits, where a linear block's first step falls short of the residual criterion
+// that it meets in the 80 bits the program computes with: under callgrind the solve
+// takes a second Newton pass that the program itself never takes. With firstPassOnly
+// the counting stops while a second pass runs (it goes on for what follows the
 // iteration), so that the count is that of the solve as the program runs it.
 class TPassObserver : public TSolveObserver {
 public:
@@ -78,11 +80,18 @@ public:
         if (progress.Event == TSolveEvent::BlockStarted) inBlock_ = true;
         if (firstPassOnly_ && inBlock_ && !paused_ && progress.Event == TSolveEvent::Step && progress.Iteration >= 2)
             Toggle();
+        dialog_.Progress(progress);
+    }
+    bool AbortRequested() override { return dialog_.AbortRequested(); }
+    bool ContinueAfterNotConverged(const TSolveSummary& attempt) override {
+        return dialog_.ContinueAfterNotConverged(attempt);
     }
     void Finished(const TSolveSummary& summary) override {
         iterations_ = summary.Iterations;
         if (paused_) Toggle();
+        dialog_.Finished(summary);
     }
+    void MemoryShort() override { dialog_.MemoryShort(); }
     int Iterations() const { return iterations_; }
 
 private:
@@ -92,6 +101,7 @@ private:
         if (BenchCounting()) CALLGRIND_TOGGLE_COLLECT;
 #endif
     }
+    TProgressObserver dialog_;
     bool firstPassOnly_;
     bool paused_ = false;
     bool inBlock_ = false;
