@@ -15,7 +15,7 @@ class SingularWarningTextTest : public test::SolvedTextTest {};
 TEST_F(SingularWarningTextTest, TheWarningListsWholeNamesAndCountsTheRest) {
     const std::string ending = "may be inaccurate, and the solution may not be unique.";
     for (int n : {2, 4, 20, 40}) {
-        for (const std::string stem : {std::string("T"), std::string("temperature_of_node_")}) {
+        for (const std::string& stem : {std::string("T"), std::string("temperature_of_node_")}) {
             SCOPED_TRACE(std::to_string(n) + " unknowns named " + stem);
             std::string text;
             std::set<std::string> names;

@@ -16,7 +16,7 @@ std::vector<std::string> Names(int count, const std::string& stem) {
 // rest: every name shown is one of the list, the count adds up, the text fits.
 TEST(NameListsTest, WholeNamesThatFitAndTheRestCounted) {
     for (int count : {1, 2, 6, 7, 32}) {
-        for (const std::string stem : {std::string("T["), std::string("temperature_of_the_node_number_")}) {
+        for (const std::string& stem : {std::string("T["), std::string("temperature_of_the_node_number_")}) {
             const std::vector<std::string> names = Names(count, stem);
             for (std::size_t room : {20u, 40u, 60u, 96u, 120u, 400u}) {
                 SCOPED_TRACE(std::to_string(count) + " names of " + stem + ", room " + std::to_string(room));
