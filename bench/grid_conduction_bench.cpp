@@ -33,6 +33,9 @@
 #include "core/model/VariableTable.h"
 #include "platform/HeadlessPlatform.h"
 #include "shell/HeadlessSession.h"
+#include "solver/CalculationProgress.h"
+#include "solver/SolveDispatcher.h"
+#include "solver/SolveObserver.h"
 
 namespace {
 
@@ -43,6 +46,7 @@ constexpr double kGoalRatio = 3.0;
 constexpr double kGoalExponent = 1.25;
 constexpr int kFreshRounds = 7;
 constexpr double kGoalFreshRatio = 2.0;
+constexpr double kGoalInstructions = 450e6;
 
 std::string ModelText(int k) {
     const char* lines[] = {"N = ", "q = 1000", "k = 15", "h = 0.01", "DUPLICATE j = 1, N", "  T[0,j] = 100",
@@ -57,20 +61,70 @@ std::string ModelText(int k) {
 struct TSolveRun {
     double seconds = -1;  // the solve alone, the compile left out
     double middle = 0;    // T at the middle of the grid
+    int iterations = 0;   // Newton iterations of the solve
+};
+
+// Hears the solve's Newton iterations, passing everything on to the observer the
+// Solve command has (the progress dialog's). Valgrind computes long double arithmetic
+// in 64 bits, where a linear block's first step falls short of the residual criterion
+// that it meets in the 80 bits the program computes with: under callgrind the solve
+// takes a second Newton pass that the program itself never takes. With firstPassOnly
+// the counting stops while a second pass runs (it goes on for what follows the
+// iteration), so that the count is that of the solve as the program runs it.
+class TPassObserver : public TSolveObserver {
+public:
+    explicit TPassObserver(bool firstPassOnly) : firstPassOnly_(firstPassOnly) {}
+    void Progress(const TSolveProgress& progress) override {
+        // Only a block's own events count its iterations (the ones before carry what
+        // the single-unknown pass left there).
+        if (progress.Event == TSolveEvent::BlockStarted) inBlock_ = true;
+        if (firstPassOnly_ && inBlock_ && !paused_ && progress.Event == TSolveEvent::Step && progress.Iteration >= 2)
+            Toggle();
+        dialog_.Progress(progress);
+    }
+    bool AbortRequested() override { return dialog_.AbortRequested(); }
+    bool ContinueAfterNotConverged(const TSolveSummary& attempt) override {
+        return dialog_.ContinueAfterNotConverged(attempt);
+    }
+    void Finished(const TSolveSummary& summary) override {
+        iterations_ = summary.Iterations;
+        if (paused_) Toggle();
+        dialog_.Finished(summary);
+    }
+    void MemoryShort() override { dialog_.MemoryShort(); }
+    int Iterations() const { return iterations_; }
+
+private:
+    void Toggle() {
+        paused_ = !paused_;
+#if QEL_BENCH_CALLGRIND
+        if (BenchCounting()) CALLGRIND_TOGGLE_COLLECT;
+#endif
+    }
+    TProgressObserver dialog_;
+    bool firstPassOnly_;
+    bool paused_ = false;
+    bool inBlock_ = false;
+    int iterations_ = 0;
 };
 
 // Compiles and solves from scratch; the solve is timed (and in the counting run
 // counted) inside the compile's hand-over to the solver.
-TSolveRun SolveGrid(int k, const std::string& label) {
+TSolveRun SolveGrid(int k, const std::string& label, bool firstPassOnly = false) {
     TSolveRun run;
     ResetModel();
     ClearErrorState();
     const std::function<void(TCompileIntent)> dispatch = CompileHooks.SolveDispatcher;
+    TPassObserver passes(firstPassOnly);
+    TSolveObserver* const observer = SolveDispatchHooks.Observer;
+    SolveDispatchHooks.Observer = &passes;
     CompileHooks.SolveDispatcher = [&](TCompileIntent intent) {
         CountedStep(label, [&] { run.seconds = TimeBenchStep([&] { dispatch(intent); }).cpu; });
     };
     CompileEquations(ModelText(k), TCompileOptions{});
     CompileHooks.SolveDispatcher = dispatch;
+    SolveDispatchHooks.Observer = observer;
+    run.iterations = passes.Iterations();
     // The solve runs only after a compile without error.
     if (run.seconds < 0) {
         std::fprintf(stderr, "grid_conduction_bench: the grid of %d x %d did not compile\n", k, k);
@@ -146,6 +200,7 @@ bool FreshProcessRounds(int k) {
 }
 
 std::string Label(int k) { return "grid " + std::to_string(k); }
+std::string FirstPassLabel(int k) { return "grid " + std::to_string(k) + " first pass"; }
 
 }  // namespace
 
@@ -167,16 +222,23 @@ int main(int argc, char** argv) {
     HeadlessSession session;
     if (!StartBenchSession(headless, session, "grid_conduction_bench")) return 1;
     if (BenchCounting()) {
-        for (const int k : sides) SolveGrid(k, Label(k));
+        for (const int k : sides) {
+            SolveGrid(k, Label(k));
+            SolveGrid(k, FirstPassLabel(k), true);
+        }
         return 0;
     }
-    const std::map<std::string, double> counts = CountBenchInstructions(arguments);
+    const std::map<std::string, double> counted = CountBenchInstructions(arguments);
+    // The count of each grid's solve as the program runs it: of its first pass where
+    // the program's own solve took one Newton iteration.
+    std::map<std::string, double> counts;
 
     std::printf("grid_conduction_bench: five-point conduction grid, one linear block; %d rounds, each Qel's solve "
                 "then SciPy's spsolve; processor times\n", kRounds);
-    std::printf("  %6s %10s %14s %12s %12s %10s  %s\n", "k", "unknowns", "instructions", "Qel solve", "spsolve",
-                "Qel/SciPy", "T middle (Qel, SciPy)");
+    std::printf("  %6s %10s %10s %14s %12s %12s %10s  %s\n", "k", "unknowns", "iterations", "instructions",
+                "Qel solve", "spsolve", "Qel/SciPy", "T middle (Qel, SciPy)");
     double lastRatio = -1;
+    std::string whole;
     for (const int k : sides) {
         const std::string peer = SciPyPeerCommand("grid_conduction.py", std::to_string(k));
         std::vector<double> ours, theirs, ratios;
@@ -190,16 +252,25 @@ int main(int argc, char** argv) {
                 ratios.push_back(qel.seconds / scipy.seconds);
             }
         }
+        const auto found = counted.find(qel.iterations == 1 ? FirstPassLabel(k) : Label(k));
+        if (found != counted.end()) counts[Label(k)] = found->second;
+        whole += (whole.empty() ? "" : " / ") + MillionsText(counted, Label(k));
         lastRatio = MedianOf(ratios);
         char peerText[64] = "no SciPy";
         if (!theirs.empty()) std::snprintf(peerText, sizeof peerText, "%9.1f ms", 1e3 * MedianOf(theirs));
         const bool agree = theirs.empty() || std::fabs(qel.middle - scipy.middle) <= 1e-9 * std::fabs(scipy.middle);
-        std::printf("  %6d %10d %13sM %9.1f ms %12s %10.2f  %.10g, %.10g%s\n", k, k * k,
+        std::printf("  %6d %10d %10d %13sM %9.1f ms %12s %10.2f  %.10g, %.10g%s\n", k, k * k, qel.iterations,
                     MillionsText(counts, Label(k)).c_str(), 1e3 * MedianOf(ours), peerText, lastRatio, qel.middle,
                     theirs.empty() ? 0.0 : scipy.middle, agree ? "" : "  DIFFER");
     }
+    std::printf("  (instructions of the solve as the program runs it; under valgrind, whose long double arithmetic "
+                "has 64 bits, a one-iteration solve takes a second pass: %sM with it)\n", whole.c_str());
     std::printf("  goal: the largest grid's solve at most %.0f times SciPy's spsolve: %s\n", kGoalRatio,
                 lastRatio < 0 ? "no SciPy, not measured" : lastRatio <= kGoalRatio ? "met" : "NOT MET");
+    if (const auto largest = counts.find(Label(sides.back())); largest != counts.end() && sides.back() == 97)
+        std::printf("  goal: the 97 x 97 grid's solve, one factorisation, at most %.0fM instructions: %.1fM, %s\n",
+                    kGoalInstructions / 1e6, largest->second / 1e6,
+                    largest->second <= kGoalInstructions ? "met" : "NOT MET");
     const auto low = counts.find(Label(sides.front())), high = counts.find(Label(sides.back()));
     if (sides.size() > 1 && low != counts.end() && high != counts.end()) {
         const double exponent = std::log(high->second / low->second) /

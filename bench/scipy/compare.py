@@ -179,7 +179,8 @@ GOALS = {
     "SciPy sparse Newton": [(1.0, 0, "faster than the sparse Newton"),
                             (0.8, 9000, "at most 0.8 of the sparse Newton from N = 9,000")],
     "SciPy newton_krylov": [(1 / 30.0, 2000, "at least 30 times faster than newton_krylov")],
-    "SciPy fsolve loop, Jacobian": [(1.0, 0, "no slower than the fsolve loop")],
+    "SciPy fsolve loop, Jacobian": [(1.0, 0, "no slower than the fsolve loop"),
+                                    (0.25, 0, "at most a quarter of the fsolve loop")],
 }
 
 

@@ -59,11 +59,14 @@ void TOrderedSparseLu::Prune(int32_t top, int32_t k) {
         bool holdsPivot = false;
         for (int64_t p = lStart_[s]; p < lStart_[s + 1] && !holdsPivot; ++p) holdsPivot = lRow_[p] == pivotRow;
         if (!holdsPivot) continue;
+        // Each multiplier's size goes with it (where sizes are followed one by one).
+        const bool sized = !lHeld_.empty();
         int64_t kept = lStart_[s];
         for (int64_t p = lStart_[s]; p < lStart_[s + 1]; ++p)
             if (stepOfRow_[lRow_[p]] >= 0) {
                 std::swap(lRow_[p], lRow_[kept]);
                 std::swap(lValue_[p], lValue_[kept]);
+                if (sized) std::swap(lHeld_[p], lHeld_[kept]);
                 ++kept;
             }
         searchEnd_[s] = kept;
@@ -74,6 +77,28 @@ void TOrderedSparseLu::Prune(int32_t top, int32_t k) {
 bool TOrderedSparseLu::Factor(const TSparseColumns& a, const std::vector<int32_t>& columnOrder,
                               const std::vector<int32_t>& pairedRow, Extended threshold,
                               const std::vector<Extended>* rowWeights) {
+    // First with the sizes bounded by column, which costs next to nothing beside the
+    // arithmetic; where a bound cannot clear a pivot, once more with every size followed.
+    switch (FactorPass<false>(a, columnOrder, pairedRow, threshold, rowWeights)) {
+    case TPassEnd::Done: return true;
+    case TPassEnd::Failed: return false;
+    case TPassEnd::NeedsSizes: break;
+    }
+    return FactorPass<true>(a, columnOrder, pairedRow, threshold, rowWeights) == TPassEnd::Done;
+}
+
+// With Tracked each row follows the size it held through every update, and each
+// multiplier keeps the size it counts at (CancelledPivots.h). Without it, each column
+// of L keeps only the largest of those sizes, and a column's rows share one bound: the
+// largest size any update of the column carried (a row's updates all come before it
+// in the order of the reach, so its bound when it is reached covers them). Held sizes
+// only ever rule a pivot out, and a bound at least as large as the size held rules out
+// at least as much: a pivot the bound clears is the one the sizes would have taken,
+// and the factors are the same; a pivot it does not clear ends the pass (NeedsSizes).
+template <bool Tracked>
+TOrderedSparseLu::TPassEnd TOrderedSparseLu::FactorPass(const TSparseColumns& a, const std::vector<int32_t>& columnOrder,
+                                                        const std::vector<int32_t>& pairedRow, Extended threshold,
+                                                        const std::vector<Extended>* rowWeights) {
     n_ = a.n;
     failedStep_ = -1;
     columnOrder_ = columnOrder;
@@ -84,13 +109,14 @@ bool TOrderedSparseLu::Factor(const TSparseColumns& a, const std::vector<int32_t
     lRow_.clear();
     lValue_.clear();
     lHeld_.clear();
+    lHeldLargest_.clear();
     uStep_.clear();
     uValue_.clear();
     // Room for the fill of a grid of this size, so that the factors seldom move.
     const std::size_t room = a.row.size() * 4;
     lRow_.reserve(room);
     lValue_.reserve(room);
-    lHeld_.reserve(room);
+    if (Tracked) lHeld_.reserve(room);
     uStep_.reserve(room);
     uValue_.reserve(room);
     diagonal_.clear();
@@ -126,26 +152,41 @@ bool TOrderedSparseLu::Factor(const TSparseColumns& a, const std::vector<int32_t
         const int32_t* rows = lRow_.data();
         const Extended* multipliers = lValue_.data();
         const int32_t* multipliersHeld = lHeld_.data();
+        // Untracked: the largest size an update of this column carried so far.
+        int32_t updates = NothingHeld;
         for (int32_t q = top; q < n_; ++q) {
             const int32_t j = reach_[q];
             const int32_t s = stepOfRow_[j];
             const Extended x = work[j];
             if (s < 0 || x == 0) continue;
-            const int32_t xHeld = EffectiveSize(x, held[j]);
             int64_t p = lStart_[s];
             const int64_t end = lStart_[s + 1];
-            for (; p + 2 <= end; p += 2) {
-                const int32_t r0 = rows[p], r1 = rows[p + 1];
-                work[r0] -= multipliers[p] * x;
-                work[r1] -= multipliers[p + 1] * x;
-                held[r0] = HeldAfter(held[r0], multipliersHeld[p] + xHeld);
-                held[r1] = HeldAfter(held[r1], multipliersHeld[p + 1] + xHeld);
-            }
-            if (p < end) {
-                work[rows[p]] -= multipliers[p] * x;
-                held[rows[p]] = HeldAfter(held[rows[p]], multipliersHeld[p] + xHeld);
+            if constexpr (Tracked) {
+                const int32_t xHeld = EffectiveSize(x, held[j]);
+                for (; p + 2 <= end; p += 2) {
+                    const int32_t r0 = rows[p], r1 = rows[p + 1];
+                    work[r0] -= multipliers[p] * x;
+                    work[r1] -= multipliers[p + 1] * x;
+                    held[r0] = HeldAfter(held[r0], multipliersHeld[p] + xHeld);
+                    held[r1] = HeldAfter(held[r1], multipliersHeld[p + 1] + xHeld);
+                }
+                if (p < end) {
+                    work[rows[p]] -= multipliers[p] * x;
+                    held[rows[p]] = HeldAfter(held[rows[p]], multipliersHeld[p] + xHeld);
+                }
+            } else {
+                const int32_t xHeld = EffectiveSize(x, HeldAfter(held[j], updates));
+                if (p < end) updates = HeldAfter(updates, lHeldLargest_[s] + xHeld);
+                for (; p + 2 <= end; p += 2) {
+                    const int32_t r0 = rows[p], r1 = rows[p + 1];
+                    work[r0] -= multipliers[p] * x;
+                    work[r1] -= multipliers[p + 1] * x;
+                }
+                if (p < end) work[rows[p]] -= multipliers[p] * x;
             }
         }
+        // The size each row held, or its bound.
+        const auto heldBy = [&](int32_t row) { return Tracked ? held_[row] : HeldAfter(held_[row], updates); };
         // Candidates are compared against the sizes of their rows, so that the units
         // of the rows choose nothing (the column's units are the same for all).
         Extended largest = 0;
@@ -162,6 +203,13 @@ bool TOrderedSparseLu::Factor(const TSparseColumns& a, const std::vector<int32_t
         const bool takePaired = best >= 0 && paired >= 0 && paired < n_ && visited_[paired] == stamp &&
                                 stepOfRow_[paired] < 0 && AgainstRow(paired) >= threshold * largest;
         int32_t pivotRow = takePaired ? paired : best;
+        if (!Tracked && (pivotRow < 0 || Cancelled(work_[pivotRow], heldBy(pivotRow)))) {
+            for (int32_t q = top; q < n_; ++q) {
+                work_[reach_[q]] = 0;
+                held_[reach_[q]] = NothingHeld;
+            }
+            return TPassEnd::NeedsSizes;
+        }
         if (pivotRow >= 0 && Cancelled(work_[pivotRow], held_[pivotRow])) pivotRow = LargestNotCancelled(top);
         if (pivotRow < 0) {
             failedStep_ = k;
@@ -169,15 +217,17 @@ bool TOrderedSparseLu::Factor(const TSparseColumns& a, const std::vector<int32_t
                 work_[reach_[q]] = 0;
                 held_[reach_[q]] = NothingHeld;
             }
-            return false;
+            return TPassEnd::Failed;
         }
         const Extended pivot = work_[pivotRow];
+        const int32_t pivotSize = SizeExponent(pivot);
+        int32_t multipliersLargest = NothingHeld;
         // Every entry reached is kept, zero or not: the search of later columns relies
         // on the pattern alone.
         for (int32_t q = top; q < n_; ++q) {
             const int32_t j = reach_[q];
             const Extended x = work_[j];
-            const int32_t xHeld = held_[j];
+            const int32_t xHeld = heldBy(j);
             work_[j] = 0;
             held_[j] = NothingHeld;
             if (j == pivotRow) continue;
@@ -187,9 +237,12 @@ bool TOrderedSparseLu::Factor(const TSparseColumns& a, const std::vector<int32_t
             } else {
                 lRow_.push_back(j);
                 lValue_.push_back(x / pivot);
-                lHeld_.push_back(EffectiveSize(x, xHeld) - SizeExponent(pivot));
+                const int32_t multiplierHeld = EffectiveSize(x, xHeld) - pivotSize;
+                if constexpr (Tracked) lHeld_.push_back(multiplierHeld);
+                else multipliersLargest = std::max(multipliersLargest, multiplierHeld);
             }
         }
+        if (!Tracked) lHeldLargest_.push_back(multipliersLargest);
         uStart_.push_back(static_cast<int64_t>(uStep_.size()));
         lStart_.push_back(static_cast<int64_t>(lRow_.size()));
         diagonal_.push_back(pivot);
@@ -200,7 +253,7 @@ bool TOrderedSparseLu::Factor(const TSparseColumns& a, const std::vector<int32_t
         Prune(top, k);
     }
     for (int32_t& r : lRow_) r = stepOfRow_[r];
-    return true;
+    return TPassEnd::Done;
 }
 
 int32_t TOrderedSparseLu::LargestNotCancelled(int32_t top) const {

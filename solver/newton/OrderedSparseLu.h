@@ -43,6 +43,11 @@ public:
     const std::vector<int32_t>& PivotRows() const { return pivotRow_; }
 
 private:
+    enum class TPassEnd { Done, Failed, NeedsSizes };
+    template <bool Tracked>
+    TPassEnd FactorPass(const TSparseColumns& a, const std::vector<int32_t>& columnOrder,
+                        const std::vector<int32_t>& pairedRow, Extended threshold,
+                        const std::vector<Extended>* rowWeights);
     // Rows reached from column's rows through the factors so far, in an order in which
     // a row comes after every row whose elimination changes it; into reach_[top..n).
     int32_t Reach(const TSparseColumns& a, int32_t column, uint32_t stamp);
@@ -61,6 +66,8 @@ private:
     std::vector<Extended> lValue_;
     // The size each multiplier counts at in products (CancelledPivots.h), while factorising.
     std::vector<int32_t> lHeld_;
+    // Without those: the largest of them in each column of L.
+    std::vector<int32_t> lHeldLargest_;
     // Where the search through each column of L may stop, and whether it was cut.
     std::vector<int64_t> searchEnd_;
     std::vector<uint8_t> pruned_;

@@ -213,6 +213,35 @@ TSparseColumns Compress(const std::vector<std::vector<Extended>>& dense, const s
     return a;
 }
 
+// A random sparse n x n system: three entries a row at random places (with
+// someZero, one in five of them stored as zero) and one of about diagonal in a column
+// of its own; a random column order, and the rows paired with the columns in order or
+// (shuffled) at random.
+struct TRandomSystem {
+    std::vector<std::vector<Extended>> a;
+    std::vector<std::vector<char>> present;
+    std::vector<int32_t> order, paired;
+};
+TRandomSystem RandomSparseSystem(std::mt19937& rng, int32_t n, bool shufflePaired, Extended diagonal, bool someZero) {
+    std::uniform_real_distribution<double> value(-1, 1);
+    TRandomSystem s{std::vector<std::vector<Extended>>(n, std::vector<Extended>(n, 0)),
+                    std::vector<std::vector<char>>(n, std::vector<char>(n, 0)), NaturalOrder(n), NaturalOrder(n)};
+    std::vector<int32_t> large = NaturalOrder(n);
+    std::shuffle(large.begin(), large.end(), rng);
+    std::shuffle(s.order.begin(), s.order.end(), rng);
+    if (shufflePaired) std::shuffle(s.paired.begin(), s.paired.end(), rng);
+    for (int32_t i = 0; i < n; ++i) {
+        for (int t = 0; t < 3; ++t) {
+            const int32_t j = static_cast<int32_t>(rng() % static_cast<uint32_t>(n));
+            s.a[i][j] = someZero && rng() % 5 == 0 ? 0 : value(rng);
+            s.present[i][j] = 1;
+        }
+        s.a[i][large[i]] = diagonal + value(rng);
+        s.present[i][large[i]] = 1;
+    }
+    return s;
+}
+
 // Random sparse systems in random column orders, some with the paired row's entry
 // small or stored as zero (the pivot then goes elsewhere in its column), agree with a
 // dense elimination; a matrix with two equal rows is found singular.
@@ -222,21 +251,7 @@ TEST(OrderedSparseLuTest, SolvesAsADenseEliminationInAnyColumnOrder) {
     int solved = 0;
     for (int trial = 0; trial < 200; ++trial) {
         const int32_t n = std::uniform_int_distribution<int32_t>(1, 40)(rng);
-        std::vector<std::vector<Extended>> a(n, std::vector<Extended>(n, 0));
-        std::vector<std::vector<char>> present(n, std::vector<char>(n, 0));
-        std::vector<int32_t> large = NaturalOrder(n), order = NaturalOrder(n), paired = NaturalOrder(n);
-        std::shuffle(large.begin(), large.end(), rng);
-        std::shuffle(order.begin(), order.end(), rng);
-        if (trial % 2) std::shuffle(paired.begin(), paired.end(), rng);
-        for (int32_t i = 0; i < n; ++i) {
-            for (int t = 0; t < 3; ++t) {
-                const int32_t j = static_cast<int32_t>(rng() % static_cast<uint32_t>(n));
-                a[i][j] = rng() % 5 == 0 ? 0 : value(rng);
-                present[i][j] = 1;
-            }
-            a[i][large[i]] = 4 + value(rng);
-            present[i][large[i]] = 1;
-        }
+        auto [a, present, order, paired] = RandomSparseSystem(rng, n, trial % 2 != 0, 4, true);
         std::vector<Extended> b(n);
         for (auto& v : b) v = value(rng) * 10;
         TOrderedSparseLu lu;
@@ -258,6 +273,52 @@ TEST(OrderedSparseLuTest, SolvesAsADenseEliminationInAnyColumnOrder) {
     TOrderedSparseLu lu;
     EXPECT_FALSE(lu.Factor(Compress(singular, full), NaturalOrder(3), NaturalOrder(3), 0.1L));
     EXPECT_EQ(lu.FailedStep(), 2);
+}
+
+// Rows scaled by powers of two far apart (2^-120 to 2^120, exact in binary) factorise
+// as the rows in their own units do: the same pivot rows, the same solution to the
+// last bit, a row that another makes up found singular at the same step. Far-apart
+// rows are where the sizes held must be followed update by update; rows of like size
+// are cleared by a bound per column, and the two must agree.
+TEST(OrderedSparseLuTest, RowsInUnitsFarApartFactoriseAsInTheirOwn) {
+    std::mt19937 rng(4711);
+    std::uniform_real_distribution<double> value(-1, 1);
+    for (int trial = 0; trial < 120; ++trial) {
+        const int32_t n = std::uniform_int_distribution<int32_t>(2, 40)(rng);
+        auto [a, present, order, paired] = RandomSparseSystem(rng, n, trial % 2 != 0, trial % 3 == 0 ? 0.5L : 4, false);
+        // Every third trial: the last row the sum of two others, with that row's pattern.
+        const bool dependent = trial % 3 == 2 && n >= 3;
+        if (dependent)
+            for (int32_t j = 0; j < n; ++j) {
+                a[n - 1][j] = a[0][j] + 3 * a[1][j];
+                present[n - 1][j] = present[0][j] || present[1][j];
+            }
+        std::vector<Extended> b(n);
+        for (auto& v : b) v = value(rng) * 10;
+        std::vector<std::vector<Extended>> scaled = a;
+        std::vector<Extended> scaledB = b;
+        for (int32_t i = 0; i < n; ++i) {
+            const int e = std::uniform_int_distribution<int>(-120, 120)(rng);
+            for (Extended& v : scaled[i]) v = std::ldexp(v, e);
+            scaledB[i] = std::ldexp(scaledB[i], e);
+        }
+        TOrderedSparseLu own, far;
+        const bool ownSolved = own.Factor(Compress(a, present), order, paired, 0.1L);
+        const bool farSolved = far.Factor(Compress(scaled, present), order, paired, 0.1L);
+        ASSERT_EQ(ownSolved, farSolved) << trial;
+        if (dependent) {
+            EXPECT_FALSE(ownSolved) << trial;
+        }
+        if (!ownSolved) {
+            EXPECT_EQ(own.FailedStep(), far.FailedStep()) << trial;
+            continue;
+        }
+        EXPECT_EQ(own.PivotRows(), far.PivotRows()) << trial;
+        std::vector<Extended> x = b, y = scaledB;
+        own.Solve(x);
+        far.Solve(y);
+        for (int32_t i = 0; i < n; ++i) ASSERT_EQ(x[i], y[i]) << "trial " << trial << " x" << i;
+    }
 }
 
 // The pivot of a column is its paired row while its value against its row's largest
