@@ -109,7 +109,7 @@ TEST_F(MartinHouRefusalTextTest, ALiquidAtItsEndIsFoundFromItsOwnValues) {
                       0)
                 << at << ": " << MessageShown();
             const double T = Value("T"), Pk = Value("P"), h = Value("h"), s = Value("s");
-            for (const std::string inputs : {"P=" + Number(Pk) + ", h=" + Number(h), "P=" + Number(Pk) + ", s=" + Number(s),
+            for (const std::string& inputs : {"P=" + Number(Pk) + ", h=" + Number(h), "P=" + Number(Pk) + ", s=" + Number(s),
                                              "h=" + Number(h) + ", s=" + Number(s)}) {
                 const std::string call = "y = Temperature(" + f + ", " + inputs + ")";
                 ASSERT_EQ(ErrorOf({Units, call}), 0) << call << ": " << MessageShown();
