@@ -145,10 +145,11 @@ TEST_F(CurveFitUiTest, ALineMarkedNotUpdatedIsSaidToBeSoWhileChosen) {
             EXPECT_FALSE(d->StaleNote()->isVisible());  // the first line shows its table
             d->findChild<QListWidget*>("ListBox")->setCurrentRow(1);
             EXPECT_EQ(d->StaleNote()->isVisible(), stale);
-            if (stale)
+            if (stale) {
                 EXPECT_EQ(d->StaleNote()->text().toStdString(),
                           "Line 2 is marked Not updated: it shows other values than the tables hold now, and a fit of "
                           "it fits those values.  Update the plot first to fit what the tables hold.");
+            }
             d->findChild<QListWidget*>("ListBox")->setCurrentRow(0);
             EXPECT_FALSE(d->StaleNote()->isVisible());
         }));
