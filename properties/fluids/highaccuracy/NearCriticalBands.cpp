@@ -1,0 +1,74 @@
+#include "properties/fluids/highaccuracy/NearCriticalBands.h"
+
+#include "core/base/Types.h"
+#include "core/errors/ErrorState.h"
+#include "core/functions/BuiltinFluids.h"
+#include "core/text/NumberFormat.h"
+
+namespace qel {
+
+namespace {
+
+// Every band starts at 0.95 Tc and 0.75 Pc of the fluid's own constants, below the
+// reference rows nearest the critical point (0.945 Tc in the liquid, 0.96 Tc at 1.1 Pc)
+// and so taking in the vapour beside the dew line and the liquid beside the bubble line
+// there, which no row shows. It ends at the first temperature and the first pressure of
+// the rows (the reference equation's, in K and kPa) from which every row holds.
+struct TBandRow {
+    int32_t substance;
+    Extended tHigh, pHigh;  // K, kPa; 0: in times TCritical, PCritical (factors below)
+    Extended tFactor, pFactor;
+    const char* worst;
+};
+
+constexpr TBandRow kBands[] = {
+    // Wagner, Marx and Pruss (1993) against Kamei et al. (1995): 1.03 Tc and 1.4 Pc of Kamei's.
+    {fluid::R22Ha, 380.3739L, 6986, 0, 0, "9.1 %"},
+    // The same equation: the cp differenced along the isobar, 5.1 % at 1.0003 Tc and 1.002 Pc.
+    {fluid::R134aHa, 374.5094L, 4107.99136L, 0, 0, "5.1 %"},
+    // Younglove and Ely (1987) against Lemmon et al. (2009): 1.08 Tc and 2.2 Pc of Lemmon's.
+    {fluid::PropaneHa, 399.4812L, 9352.64L, 0, 0, "57 %"},
+    // Younglove and Ely (1987) against Buecker and Wagner (2006): 1.03 Tc and 1.2 Pc.
+    {fluid::NButaneHa, 437.8788L, 4555.2L, 0, 0, "68 %"},
+    // No near-critical reference: the band of Propane_ha, whose equation has its form.
+    {fluid::Isobutane, 0, 0, 1.08L, 2.2L, "57 % (as Propane_ha's; not measured)"},
+};
+
+// Fluids that are no reference table's: the band of R134a_ha, whose deviation there is
+// the difference quotient's alone, in their own reduced terms.
+constexpr Extended kDifferenceTFactor = 1.0009L, kDifferencePFactor = 1.012L;
+
+}  // namespace
+
+bool NearCriticalBandOf(int32_t substance, Extended tCritical, Extended pCritical, TNearCriticalBand& band) {
+    if (substance == fluid::AmmoniaHa || substance == fluid::SteamIAPWS) return false;
+    band.TLow = 0.95L * tCritical;
+    band.PLow = 0.75L * pCritical;
+    band.THigh = kDifferenceTFactor * tCritical;
+    band.PHigh = kDifferencePFactor * pCritical;
+    band.worst = "5.1 % (as R134a_ha's; not measured)";
+    for (const TBandRow& row : kBands) {
+        if (row.substance != substance) continue;
+        band.THigh = row.tHigh > 0 ? row.tHigh : row.tFactor * tCritical;
+        band.PHigh = row.pHigh > 0 ? row.pHigh : row.pFactor * pCritical;
+        band.worst = row.worst;
+    }
+    return true;
+}
+
+void WarnInNearCriticalBand(const TNearCriticalBand& band, const std::string& name, Extended T, Extended P) {
+    if (ErrorCode != 0) return;
+    if (!(T >= band.TLow && T < band.THigh && P >= band.PLow && P < band.PHigh)) return;
+    const TNumberFormat five{FormatAutomatic, 5};
+    const std::string range = FormatNumber(band.TLow, five) + " K <= T < " + FormatNumber(band.THigh, five) +
+                              " K, " + FormatNumber(band.PLow, five) + " kPa <= P < " +
+                              FormatNumber(band.PHigh, five) + " kPa";
+    SetMessageParam(1, name);
+    SetMessageParam(2, range);
+    SetMessageParam(3, band.worst);
+    const std::string text = LoadMessageText(WarnNearCriticalSpecHeat);
+    ErrorCode = WarnComposed;
+    MessageText = CutCopy(text);
+}
+
+}  // namespace qel
