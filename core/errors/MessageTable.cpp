@@ -539,7 +539,7 @@ const MessageEntry kMessageTable[] = {
     {1517, "%%1 has no state at %%2 kPa from %%3 K to %%4 K: this close to its critical point neither its compressed liquid nor its equation of state holds within the accuracy its help states."},
     {1518, "%%1 of %%2 is not computed at %%3 kPa from %%4: next to its critical point, and in its compressed liquid from 0.935 Tc (lower as the pressure rises), its model's specific heat is further from the fluid's than its help states."},
     {1519, "IsentropicIndex of %%1 is not computed for its liquid: the compressibility of its liquid model puts cp/cv, and the speed of sound with it, up to 84 % off."},
-    {1520, "The specific heat of %%1 next to its critical point (%%2) has not been shown to hold within its help's figures: up to %%3 off, and IsentropicIndex and Prandtl with it."},
+    {1520, "The specific heat of %%1 next to its critical point (%%2) is not shown to hold within its help's figures, nor IsentropicIndex or Prandtl: up to %%3 off."},
     {1540, "The stop criteria cannot be used: %%1.  Nothing was solved; set them in Options > Tolerances."},
     {1541, "Block %%1 of %%2 failed: %%3."},
     {1542, "The equations of block %%1 of %%2 were being solved.  Their variables at the last iteration, and the relative residuals of the equations:"},

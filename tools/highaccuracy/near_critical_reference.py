@@ -12,6 +12,9 @@ equations of state; its README names each equation):
   density, cp and the speed of sound;
 * compressed-supercritical-MartinHou.csv: region "grid" (0.85 to 1.25 Tc, 1.1 to 4 Pc),
   with density and cp (no speed of sound: 0).
+* pvt-Argon.csv and pvt-Ethylene.csv: the single-phase rows from 0.85 to 1.3 Tc of the
+  equation (Tegeler et al. 1999, Smukala et al. 2000), without the two rows at the
+  saturation pressure of each temperature below Tc (whose phase (T, P) cannot tell).
 The values are copied as printed (7 digits); nothing is fitted.
 """
 import csv
@@ -38,6 +41,32 @@ def rows(folder):
     return out
 
 
+PVT = (("Argon", "pvt-Argon.csv", 150.687), ("Ethylene", "pvt-Ethylene.csv", 282.35))
+
+
+def pvt_rows(folder):
+    out = []
+    for fluid, name, tc in PVT:
+        with open(os.path.join(folder, name), newline="") as f:
+            rows = [r for r in csv.DictReader(f) if 0.85 * tc <= float(r["T_K"]) <= 1.3 * tc]
+        saturated = set()
+        for r in rows:
+            if any(q["T_K"] == r["T_K"] and q["p_Pa"] == r["p_Pa"] and q["phase"] != r["phase"] for q in rows):
+                saturated.add(id(r))
+        for r in rows:
+            if id(r) not in saturated:
+                out.append((fluid, r["T_K"], r["p_Pa"], r["rho_kg_m3"], r["cp_J_kgK"]))
+    return out
+
+
+def array(comment, struct, fields, name, rows, row_format):
+    """The lines of one C++ table: its comment, its row type and its rows."""
+    lines = comment + ["struct %s {" % struct] + ["    %s;" % f for f in fields] + ["};", ""]
+    lines.append("inline constexpr %s %s[] = {" % (struct, name))
+    lines += [row_format % r for r in rows]
+    return lines + ["};", ""]
+
+
 def main():
     folder = sys.argv[1]
     output = sys.argv[2] if len(sys.argv) > 2 else DEFAULT_OUTPUT
@@ -47,26 +76,23 @@ def main():
         "// ammonia, propane and n-butane (the tables' README names each) next to their critical",
         "// point (above), in the compressed liquid towards it (liquid) and from 0.85 to 1.25 Tc at",
         "// 1.1 to 4 Pc (grid), by the program's name of the high-accuracy fluid (SI: K, Pa, kg/m3,",
-        "// J/kg-K, m/s; no speed of sound: 0).",
+        "// J/kg-K, m/s; no speed of sound: 0); and argon's and ethylene's rows from 0.85 to 1.3 Tc.",
         "#pragma once",
         "",
         "namespace qel::test {",
         "",
-        "// A state of a fluid's published equation; Tc and Pc are that equation's.",
-        "struct THighAccuracyNearCriticalRow {",
-        "    const char* fluid;",
-        "    const char* region;",
-        "    long double Tc, Pc, T, P, rho, cp, w;",
-        "};",
-        "",
-        "inline constexpr THighAccuracyNearCriticalRow kHighAccuracyNearCritical[] = {",
     ]
-    for r in rows(folder):
-        lines.append('    {"%s", "%s", %sL, %sL, %sL, %sL, %sL, %sL, %sL},' % r)
-    lines += ["};", "", "}  // namespace qel::test", ""]
+    lines += array(["// A state of a fluid's published equation; Tc and Pc are that equation's."],
+                   "THighAccuracyNearCriticalRow", ["const char* fluid", "const char* region",
+                                                    "long double Tc, Pc, T, P, rho, cp, w"],
+                   "kHighAccuracyNearCritical", rows(folder), '    {"%s", "%s", %sL, %sL, %sL, %sL, %sL, %sL, %sL},')
+    lines += array(["// A single-phase state of argon's and ethylene's published equations from 0.85 to 1.3 Tc",
+                    "// (pvt-Argon.csv, pvt-Ethylene.csv; K, Pa, kg/m3, J/kg-K)."],
+                   "THighAccuracyPvtRow", ["const char* fluid", "long double T, P, rho, cp"],
+                   "kHighAccuracyPvtNearCritical", pvt_rows(folder), '    {"%s", %sL, %sL, %sL, %sL},')
+    lines += ["}  // namespace qel::test", ""]
     with open(output, "w") as f:
         f.write("\n".join(lines))
-
 
 if __name__ == "__main__":
     main()

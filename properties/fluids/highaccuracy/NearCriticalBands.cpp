@@ -21,6 +21,9 @@ struct TBandRow {
     const char* worst;
 };
 
+// The deviation of a fluid no table measures: Propane_ha's, whose band it takes.
+constexpr const char* kNotMeasured = "57 % (as Propane_ha's, not measured)";
+
 constexpr TBandRow kBands[] = {
     // Wagner, Marx and Pruss (1993) against Kamei et al. (1995): 1.03 Tc and 1.4 Pc of Kamei's.
     {fluid::R22Ha, 380.3739L, 6986, 0, 0, "9.1 %"},
@@ -30,12 +33,26 @@ constexpr TBandRow kBands[] = {
     {fluid::PropaneHa, 399.4812L, 9352.64L, 0, 0, "57 %"},
     // Younglove and Ely (1987) against Buecker and Wagner (2006): 1.03 Tc and 1.2 Pc.
     {fluid::NButaneHa, 437.8788L, 4555.2L, 0, 0, "68 %"},
-    // No near-critical reference: the band of Propane_ha, whose equation has its form.
-    {fluid::Isobutane, 0, 0, 1.08L, 2.2L, "57 % (as Propane_ha's; not measured)"},
+    // Equations older than, or other than, the reference equations of today, which no
+    // table covers next to the critical point (ethylene's rows there lie 5 to 10 K apart;
+    // the cp of Jahangiri et al. (1986) is 2 % below Smukala et al.'s at them): Propane_ha's
+    // band, the widest measured, in their own reduced terms.
+    {fluid::Isobutane, 0, 0, 1.08L, 2.2L, kNotMeasured},
+    {fluid::Nitrogen, 0, 0, 1.08L, 2.2L, kNotMeasured},
+    {fluid::Helium, 0, 0, 1.08L, 2.2L, kNotMeasured},
+    {fluid::Neon, 0, 0, 1.08L, 2.2L, kNotMeasured},
+    {fluid::IsoPentane, 0, 0, 1.08L, 2.2L, kNotMeasured},
+    {fluid::Ethylene, 0, 0, 1.08L, 2.2L, "2 % at its rows (not measured between)"},
+    {fluid::Propylene, 0, 0, 1.08L, 2.2L, kNotMeasured},
+    {fluid::RC318, 0, 0, 1.08L, 2.2L, kNotMeasured},
+    {fluid::R152a, 0, 0, 1.08L, 2.2L, kNotMeasured},
+    {fluid::Ethane, 0, 0, 1.08L, 2.2L, kNotMeasured},
+    {fluid::R23, 0, 0, 1.08L, 2.2L, kNotMeasured},
 };
 
-// Fluids that are no reference table's: the band of R134a_ha, whose deviation there is
-// the difference quotient's alone, in their own reduced terms.
+// The reference equations of today (Oxygen, R32, Methane, Argon, CarbonDioxide): the
+// band of R134a_ha, whose deviation there is the difference quotient's alone, in their
+// own reduced terms (argon holds its table's rows within 0.05 % from 0.85 Tc).
 constexpr Extended kDifferenceTFactor = 1.0009L, kDifferencePFactor = 1.012L;
 
 }  // namespace
@@ -46,7 +63,7 @@ bool NearCriticalBandOf(int32_t substance, Extended tCritical, Extended pCritica
     band.PLow = 0.75L * pCritical;
     band.THigh = kDifferenceTFactor * tCritical;
     band.PHigh = kDifferencePFactor * pCritical;
-    band.worst = "5.1 % (as R134a_ha's; not measured)";
+    band.worst = "5.1 % (as R134a_ha's, not measured)";
     for (const TBandRow& row : kBands) {
         if (row.substance != substance) continue;
         band.THigh = row.tHigh > 0 ? row.tHigh : row.tFactor * tCritical;
@@ -59,10 +76,11 @@ bool NearCriticalBandOf(int32_t substance, Extended tCritical, Extended pCritica
 void WarnInNearCriticalBand(const TNearCriticalBand& band, const std::string& name, Extended T, Extended P) {
     if (ErrorCode != 0) return;
     if (!(T >= band.TLow && T < band.THigh && P >= band.PLow && P < band.PHigh)) return;
-    const TNumberFormat five{FormatAutomatic, 5};
-    const std::string range = FormatNumber(band.TLow, five) + " K <= T < " + FormatNumber(band.THigh, five) +
-                              " K, " + FormatNumber(band.PLow, five) + " kPa <= P < " +
-                              FormatNumber(band.PHigh, five) + " kPa";
+    // The edges to the digits of the table rows they were set at.
+    const TNumberFormat kelvin{FormatFixed, 4}, kilopascal{FormatFixed, 2};
+    const std::string range = "T " + FormatNumber(band.TLow, kelvin) + " to " + FormatNumber(band.THigh, kelvin) +
+                              " K, P " + FormatNumber(band.PLow, kilopascal) + " to " +
+                              FormatNumber(band.PHigh, kilopascal) + " kPa";
     SetMessageParam(1, name);
     SetMessageParam(2, range);
     SetMessageParam(3, band.worst);

@@ -228,6 +228,44 @@ TEST_F(HighAccuracyNearCriticalTest, RowsAndTheStatesBetweenThemHoldTheirFigures
     EXPECT_GT(warned, 500);
 }
 
+// Argon (Tegeler et al., its own equation) and Ethylene (Jahangiri et al. 1986 against
+// Smukala et al. 2000) at the rows of their tables from 0.85 to 1.3 Tc: v within its
+// figure at each, cp wherever SpecHeat answers without a warning, and inside the band
+// within the deviation the help states for its rows.
+TEST_F(HighAccuracyNearCriticalTest, ArgonAndEthyleneHoldTheirTablesOutsideTheirBands) {
+    struct TPvtFigures {
+        const char* name;
+        int32_t substance;
+        Real v, cp, cpInside;
+    };
+    const TPvtFigures figures[] = {{"Argon", fluid::Argon, 0.0001L, 0.0005L, 0.0005L},
+                                   {"Ethylene", fluid::Ethylene, 0.0025L, 0.0125L, 0.02L}};
+    for (const TPvtFigures& f : figures) {
+        std::unique_ptr<TFluidObject> object = MakeFluidObject(f.substance);
+        TWorst v, cp, inside;
+        int rows = 0;
+        for (const THighAccuracyPvtRow& r : kHighAccuracyPvtNearCritical) {
+            if (f.name != std::string(r.fluid)) continue;
+            char at[64];
+            std::snprintf(at, sizeof at, "%s %.4f K %.2f kPa", f.name, double(r.T), double(r.P / 1000));
+            const Real volume = Call(*object, &TF::Volume, r.T, r.P / 1000);
+            if (ErrorCode == ErrPressureRange) continue;  // above the equation's PMax
+            ASSERT_EQ(ErrorCode, 0) << at;
+            ++rows;
+            v.Take(volume * r.rho - 1, at);
+            EXPECT_LE(std::fabs(volume * r.rho - 1), f.v) << at;
+            const Real c = Call(*object, &TF::SpecHeat, r.T, r.P / 1000);
+            const Real dcp = c / (r.cp / 1000) - 1;
+            (ErrorCode == WarnComposed ? inside : cp).Take(dcp, at);
+            EXPECT_LE(std::fabs(dcp), ErrorCode == WarnComposed ? f.cpInside : f.cp) << at;
+        }
+        std::printf("%-9s %d rows: v %+.4f (%s), cp %+.4f (%s), in the band %+.4f (%s)\n", f.name, rows,
+                    double(v.value), v.where.c_str(), double(cp.value), cp.where.c_str(), double(inside.value),
+                    inside.where.c_str());
+        EXPECT_GT(rows, 100);
+    }
+}
+
 // Each band's edges: a state just inside warns through SpecHeat, IsentropicIndex and
 // Prandtl and names the band; its neighbours just outside are answered without a
 // warning and within the figure of cp against the row there.
@@ -248,7 +286,7 @@ TEST_F(HighAccuracyNearCriticalTest, JustOutsideTheBandIsAnsweredJustInsideWarns
             Call(*object, &TF::SpecHeat, Tin, Pin);
             EXPECT_EQ(ErrorCode, WarnComposed);
             EXPECT_NE(MessageText.find(f.name), std::string::npos) << MessageText;
-            EXPECT_NE(MessageText.find(" K <= T < "), std::string::npos) << MessageText;
+            EXPECT_NE(MessageText.find(" K, P "), std::string::npos) << MessageText;
             Call(*object, &TF::IsentropicIndex, Tin, Pin);
             EXPECT_EQ(ErrorCode, WarnComposed);
         }
@@ -275,9 +313,10 @@ TEST_F(HighAccuracyNearCriticalTest, TheWarningKeepsWhatIsPending) {
     EXPECT_EQ(MessageText, "an earlier warning");
 }
 
-// Fluids no table covers warn in the band of their equation's family (Isobutane, as
-// Propane_ha) or in the band where the difference quotient alone was seen 5 % off
-// (the others, as R134a_ha); Ammonia_ha, within its figure at every row, never.
+// Fluids no table covers warn in Propane_ha's band when their equation is older or other
+// than today's reference (Isobutane, Nitrogen, Ethylene, ...), in R134a_ha's, where the
+// difference quotient alone was seen 5 % off, when it is the reference itself (Oxygen,
+// R32, Methane, Argon, CarbonDioxide); Ammonia_ha, within its figure at every row, never.
 TEST_F(HighAccuracyNearCriticalTest, FluidsWithoutATableWarnInTheBandOfTheirKind) {
     struct TCase {
         int32_t substance;
@@ -285,10 +324,12 @@ TEST_F(HighAccuracyNearCriticalTest, FluidsWithoutATableWarnInTheBandOfTheirKind
         bool warns;
     };
     const TCase cases[] = {
-        {fluid::Isobutane, 1.07L, 2.1L, true},     {fluid::Isobutane, 1.09L, 1.2L, false},
+        {fluid::Isobutane, 1.07L, 2.1L, true},         {fluid::Isobutane, 1.09L, 1.2L, false},
+        {fluid::Ethylene, 1.03L, 1.5L, true},          {fluid::Nitrogen, 1.0005L, 1.005L, true},
+        {fluid::R152a, 1.07L, 1.1L, true},             {fluid::R152a, 1.07L, 2.3L, false},
         {fluid::CarbonDioxide, 1.0005L, 1.005L, true}, {fluid::CarbonDioxide, 1.001L, 1.005L, false},
-        {fluid::R744, 1.0005L, 1.005L, true},      {fluid::Nitrogen, 1.0005L, 1.005L, true},
-        {fluid::Methane, 1.0005L, 1.02L, false},   {fluid::AmmoniaHa, 1.0003L, 1.002L, false},
+        {fluid::R744, 1.0005L, 1.005L, true},          {fluid::Argon, 1.0005L, 1.02L, false},
+        {fluid::Methane, 1.03L, 1.1L, false},          {fluid::AmmoniaHa, 1.0003L, 1.002L, false},
     };
     for (const TCase& c : cases) {
         std::unique_ptr<TFluidObject> object = MakeFluidObject(c.substance);
@@ -297,7 +338,10 @@ TEST_F(HighAccuracyNearCriticalTest, FluidsWithoutATableWarnInTheBandOfTheirKind
         SCOPED_TRACE(testing::Message() << BuiltinFluids[c.substance].Name);
         Call(*object, &TF::SpecHeat, c.tOverTc * ha->TCritical, c.pOverPc * ha->PCritical);
         EXPECT_EQ(ErrorCode, c.warns ? WarnComposed : 0) << MessageText;
-        if (c.warns) EXPECT_NE(MessageText.find(BuiltinFluids[c.substance].Name), std::string::npos) << MessageText;
+        if (!c.warns) continue;
+        EXPECT_NE(MessageText.find(BuiltinFluids[c.substance].Name), std::string::npos) << MessageText;
+        // The whole text, band and deviation, within the length a message keeps.
+        EXPECT_TRUE(MessageText.ends_with(" off.")) << MessageText;
     }
 }
 
