@@ -168,7 +168,11 @@ void THighAccuracyFluid::WarnNextToCriticalPoint(Extended t, Extended p) const {
     ConvertInputToSI(qcTemperature, t);
     ConvertInputToSI(qcPressure, p);
     const int32_t named = FluidIndex > 0 && FluidIndex <= BuiltinSubstanceCount ? FluidIndex : SubstanceIndex;
-    WarnInNearCriticalBand(band, BuiltinFluids[named].Name, t, p);
+    const std::optional<std::string> warning = NearCriticalWarning(band, BuiltinFluids[named].Name, t, p);
+    // An error or a warning already pending stays.
+    if (!warning || ErrorCode != 0) return;
+    ErrorCode = WarnComposed;
+    MessageText = CutCopy(*warning);
 }
 
 std::optional<TFault> THighAccuracyFluid::CachedTwoPhaseFault(const char* name) {

@@ -1,7 +1,7 @@
 #include "properties/fluids/highaccuracy/NearCriticalBands.h"
 
-#include "core/base/Types.h"
-#include "core/errors/ErrorState.h"
+#include "core/errors/Fault.h"
+#include "core/errors/MessageIds.h"
 #include "core/functions/BuiltinFluids.h"
 #include "core/text/NumberFormat.h"
 
@@ -73,20 +73,15 @@ bool NearCriticalBandOf(int32_t substance, Extended tCritical, Extended pCritica
     return true;
 }
 
-void WarnInNearCriticalBand(const TNearCriticalBand& band, const std::string& name, Extended T, Extended P) {
-    if (ErrorCode != 0) return;
-    if (!(T >= band.TLow && T < band.THigh && P >= band.PLow && P < band.PHigh)) return;
+std::optional<std::string> NearCriticalWarning(const TNearCriticalBand& band, const std::string& name, Extended T,
+                                               Extended P) {
+    if (!(T >= band.TLow && T < band.THigh && P >= band.PLow && P < band.PHigh)) return std::nullopt;
     // The edges to the digits of the table rows they were set at.
     const TNumberFormat kelvin{FormatFixed, 4}, kilopascal{FormatFixed, 2};
     const std::string range = "T " + FormatNumber(band.TLow, kelvin) + " to " + FormatNumber(band.THigh, kelvin) +
                               " K, P " + FormatNumber(band.PLow, kilopascal) + " to " +
                               FormatNumber(band.PHigh, kilopascal) + " kPa";
-    SetMessageParam(1, name);
-    SetMessageParam(2, range);
-    SetMessageParam(3, band.worst);
-    const std::string text = LoadMessageText(WarnNearCriticalSpecHeat);
-    ErrorCode = WarnComposed;
-    MessageText = CutCopy(text);
+    return FaultText(TFault(WarnNearCriticalSpecHeat, {name, range, band.worst}));
 }
 
 }  // namespace qel

@@ -5,6 +5,7 @@
 // included. Inside the band cp, IsentropicIndex and Prandtl are answered with a warning.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include "core/functions/FluidObject.h"
 
@@ -20,9 +21,9 @@ struct TNearCriticalBand {
 // measured state holds its figure (Ammonia_ha).
 bool NearCriticalBandOf(int32_t substance, Extended tCritical, Extended pCritical, TNearCriticalBand& band);
 
-// The warning for a cp of name computed at T (K) and P (kPa), when that state lies in
-// the band: ErrorCode WarnComposed with its text, unless an error or a warning is
-// pending already or the compiler's trial call runs.
-void WarnInNearCriticalBand(const TNearCriticalBand& band, const std::string& name, Extended T, Extended P);
+// The text of the warning for a cp of name computed at T (K) and P (kPa), when that
+// state lies in the band; none outside it.
+std::optional<std::string> NearCriticalWarning(const TNearCriticalBand& band, const std::string& name, Extended T,
+                                               Extended P);
 
 }  // namespace qel
