@@ -15,6 +15,9 @@ equations of state; its README names each equation):
 * pvt-Argon.csv and pvt-Ethylene.csv: the single-phase rows from 0.85 to 1.3 Tc of the
   equation (Tegeler et al. 1999, Smukala et al. 2000), without the two rows at the
   saturation pressure of each temperature below Tc (whose phase (T, P) cannot tell).
+* transport-Isopentane-isobars.csv, transport-Oxygen-isobars.csv and
+  transport-Ammonia-isobars.csv: the rows from 0.9 to 1.2 Tc (density only; Lemmon and Span
+  2006, Schmidt and Wagner 1985, Gao et al. 2020).
 The values are copied as printed (7 digits); nothing is fitted.
 """
 import csv
@@ -59,6 +62,21 @@ def pvt_rows(folder):
     return out
 
 
+ISOBARS = (("IsoPentane", "transport-Isopentane-isobars.csv", 460.35), ("Oxygen", "transport-Oxygen-isobars.csv",
+                                                                        154.581),
+           ("Ammonia_ha", "transport-Ammonia-isobars.csv", 405.56))
+
+
+def isobar_rows(folder):
+    out = []
+    for fluid, name, tc in ISOBARS:
+        with open(os.path.join(folder, name), newline="") as f:
+            for r in csv.DictReader(f):
+                if 0.9 * tc <= float(r["T_K"]) <= 1.2 * tc:
+                    out.append((fluid, r["T_K"], r["p_Pa"], r["rho_kg_m3"]))
+    return out
+
+
 def array(comment, struct, fields, name, rows, row_format):
     """The lines of one C++ table: its comment, its row type and its rows."""
     lines = comment + ["struct %s {" % struct] + ["    %s;" % f for f in fields] + ["};", ""]
@@ -76,7 +94,8 @@ def main():
         "// ammonia, propane and n-butane (the tables' README names each) next to their critical",
         "// point (above), in the compressed liquid towards it (liquid) and from 0.85 to 1.25 Tc at",
         "// 1.1 to 4 Pc (grid), by the program's name of the high-accuracy fluid (SI: K, Pa, kg/m3,",
-        "// J/kg-K, m/s; no speed of sound: 0); and argon's and ethylene's rows from 0.85 to 1.3 Tc.",
+        "// J/kg-K, m/s; no speed of sound: 0); argon's and ethylene's rows from 0.85 to 1.3 Tc;",
+        "// the density of isopentane's, oxygen's and ammonia's isobars from 0.9 to 1.2 Tc.",
         "#pragma once",
         "",
         "namespace qel::test {",
@@ -90,6 +109,9 @@ def main():
                     "// (pvt-Argon.csv, pvt-Ethylene.csv; K, Pa, kg/m3, J/kg-K)."],
                    "THighAccuracyPvtRow", ["const char* fluid", "long double T, P, rho, cp"],
                    "kHighAccuracyPvtNearCritical", pvt_rows(folder), '    {"%s", %sL, %sL, %sL, %sL},')
+    lines += array(["// A state of the isobars of isopentane, oxygen and ammonia from 0.9 to 1.2 Tc (K, Pa, kg/m3)."],
+                   "THighAccuracyIsobarRow", ["const char* fluid", "long double T, P, rho"],
+                   "kHighAccuracyIsobarsNearCritical", isobar_rows(folder), '    {"%s", %sL, %sL, %sL},')
     lines += ["}  // namespace qel::test", ""]
     with open(output, "w") as f:
         f.write("\n".join(lines))

@@ -266,6 +266,33 @@ TEST_F(HighAccuracyNearCriticalTest, ArgonAndEthyleneHoldTheirTablesOutsideTheir
     }
 }
 
+// The volume of IsoPentane (Polt et al. 1992 against Lemmon and Span 2006), Oxygen (the
+// table's own equation) and Ammonia_ha (Tillner-Roth et al. 1993 against Gao et al. 2020)
+// on the isobars of their transport tables (0.1 to 20 MPa) from 0.9 to 1.2 Tc.
+TEST_F(HighAccuracyNearCriticalTest, IsobarVolumesHoldTheirFigures) {
+    const std::map<std::string, std::pair<int32_t, Real>> figures = {
+        {"IsoPentane", {fluid::IsoPentane, 0.024L}}, {"Oxygen", {fluid::Oxygen, 1e-5L}},
+        {"Ammonia_ha", {fluid::AmmoniaHa, 0.0025L}}};
+    for (const auto& [name, figure] : figures) {
+        std::unique_ptr<TFluidObject> object = MakeFluidObject(figure.first);
+        TWorst v;
+        int rows = 0;
+        for (const THighAccuracyIsobarRow& r : kHighAccuracyIsobarsNearCritical) {
+            if (name != r.fluid) continue;
+            const Real volume = Call(*object, &TF::Volume, r.T, r.P / 1000);
+            if (ErrorCode == ErrPressureRange) continue;  // above the equation's PMax
+            char at[64];
+            std::snprintf(at, sizeof at, "%s %.4f K %.2f kPa", name.c_str(), double(r.T), double(r.P / 1000));
+            ASSERT_EQ(ErrorCode, 0) << at;
+            ++rows;
+            v.Take(volume * r.rho - 1, at);
+            EXPECT_LE(std::fabs(volume * r.rho - 1), figure.second) << at;
+        }
+        std::printf("%-10s %d rows: v %+.5f (%s)\n", name.c_str(), rows, double(v.value), v.where.c_str());
+        EXPECT_GT(rows, 20);
+    }
+}
+
 // Each band's edges: a state just inside warns through SpecHeat, IsentropicIndex and
 // Prandtl and names the band; its neighbours just outside are answered without a
 // warning and within the figure of cp against the row there.
