@@ -493,6 +493,7 @@ inline constexpr int32_t ErrCompressedConductivityRange = 1516; // %%1 of a comp
 inline constexpr int32_t ErrNearCriticalEquation = 1517;        // %%1 has no state at %%2 kPa from %%3 K to %%4 K (next to its critical point)
 inline constexpr int32_t ErrNearCriticalSpecHeat = 1518;        // %%1 of %%2 is not computed at %%3 kPa from %%4 (next to its critical point)
 inline constexpr int32_t ErrLiquidIsentropicIndex = 1519;       // IsentropicIndex of %%1 is not computed for its liquid
+inline constexpr int32_t WarnNearCriticalSpecHeat = 1520;       // a high-accuracy fluid's cp in its near-critical band (warning text)
 inline constexpr int32_t ErrOtherEquationRoot = 1530;           // %%1's inputs give a root at %%2 K and %%3 kPa that is not its state there
 inline constexpr int32_t ErrNearCriticalStateToTop = 1531;      // as 1512, the band reaching the range's top %%4 K
 inline constexpr int32_t ErrNearCriticalEquationToTop = 1532;   // as 1517, the band reaching the range's top %%4 K

@@ -539,6 +539,7 @@ const MessageEntry kMessageTable[] = {
     {1517, "%%1 has no state at %%2 kPa from %%3 K to %%4 K: this close to its critical point neither its compressed liquid nor its equation of state holds within the accuracy its help states."},
     {1518, "%%1 of %%2 is not computed at %%3 kPa from %%4: there (next to its critical point, in its dense gas, and in its liquid from 0.935 Tc or lower) its cp was not shown to hold within its help's figure."},
     {1519, "IsentropicIndex of %%1 is not computed for its liquid: the compressibility of its liquid model puts cp/cv, and the speed of sound with it, up to 84 % off."},
+    {1520, "The specific heat of %%1 next to its critical point (%%2) is not shown to hold within its help's figures, nor IsentropicIndex or Prandtl: up to %%3 off."},
     {1530, "%%1 has no state with these values: at %%2 K they give a root of its equation of state at %%3 kPa that is not its state there (its isotherm loops next to its critical point; the true state lies where its model does not hold)."},
     {1531, "%%1 has no state at %%2 kPa from %%3 K to the top of its range, %%4 K: above its critical pressure its compressed liquid ends at %%3 K, and its equation of state holds at this pressure (within its help's accuracy) nowhere in its range."},
     {1532, "%%1 has no state at %%2 kPa from %%3 K to the top of its range, %%4 K: this close to its critical point neither its compressed liquid nor its equation of state holds within the accuracy its help states."},

@@ -9,7 +9,9 @@
 #include "core/units/PropertyUnits.h"
 #include "properties/fluids/FluidPrandtl.h"
 #include "properties/fluids/TwoPhaseFault.h"
+#include "core/functions/BuiltinFluids.h"
 #include "properties/fluids/highaccuracy/FlashState.h"
+#include "properties/fluids/highaccuracy/NearCriticalBands.h"
 #include "properties/fluids/highaccuracy/TemperatureDifferences.h"
 
 namespace qel {
@@ -156,7 +158,21 @@ Extended THighAccuracyFluid::DerivativeAtConstantP(const TPropertyInputs& inputs
     const TPointAlongT at = property(t0);
     Extended d = 0;
     OneSidedDerivative(property, t0, at, 0.001L, d);
+    if (!expansion) WarnNextToCriticalPoint(t0, p0);
     return expansion ? -(1 / at.value) * d : d;
+}
+
+void THighAccuracyFluid::WarnNextToCriticalPoint(Extended t, Extended p) const {
+    TNearCriticalBand band;
+    if (!NearCriticalBandOf(SubstanceIndex, TCritical, PCritical, band)) return;
+    ConvertInputToSI(qcTemperature, t);
+    ConvertInputToSI(qcPressure, p);
+    const int32_t named = FluidIndex > 0 && FluidIndex <= BuiltinSubstanceCount ? FluidIndex : SubstanceIndex;
+    const std::optional<std::string> warning = NearCriticalWarning(band, BuiltinFluids[named].Name, t, p);
+    // An error or a warning already pending stays.
+    if (!warning || ErrorCode != 0) return;
+    ErrorCode = WarnComposed;
+    MessageText = CutCopy(*warning);
 }
 
 std::optional<TFault> THighAccuracyFluid::CachedTwoPhaseFault(const char* name) {

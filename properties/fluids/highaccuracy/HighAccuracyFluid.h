@@ -107,6 +107,9 @@ private:
     TOutcome<Extended> SurfaceTensionOf(const TPropertyInputs& inputs) const;
     // cp (SpecHeat) or the expansion coefficient by differences at constant P.
     Extended DerivativeAtConstantP(const TPropertyInputs& inputs, bool expansion);
+    // The warning of a cp computed at t and p (the user's units) inside the fluid's
+    // near-critical band, where it has not been shown to hold within its figure.
+    void WarnNextToCriticalPoint(Extended t, Extended p) const;
 
     const highaccuracy::HelmholtzEquation* Eq;
 };
