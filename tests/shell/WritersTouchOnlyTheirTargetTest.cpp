@@ -17,6 +17,7 @@
 #include "core/base/RunState.h"
 #include "core/base/WholeFiles.h"
 #include "core/settings/Settings.h"
+#include "platform/FileMarks.h"
 #include "platform/PrintDevice.h"
 #include "shell/AutoSaveFiles.h"
 #include "shell/DocumentFile.h"
@@ -271,12 +272,40 @@ TEST_F(WritersTouchOnlyTheirTargetTest, RunOverItsOwnSolutionOnly) {
     const std::string pump = folder_ + "/Pump.TXT";
     EXPECT_EQ(run(), "");
     const uint64_t first = Checksum(pump);
-    // Its own solution is written over, marked or not (a file system without marks).
+    // Its own marked solution is written over.
     EXPECT_EQ(run(), "");
     EXPECT_EQ(Checksum(pump), first);
-    ASSERT_TRUE(::removexattr(pump.c_str(), "user.qel.run-solution") == 0 || errno == ENODATA || errno == ENOTSUP);
-    EXPECT_EQ(run(), "");
-    EXPECT_EQ(Checksum(pump), first);
+    // Where the file system keeps marks, RUN's form without RUN's mark is the user's:
+    // the mark taken off, a solution edited with sed (a new file), or the user's own
+    // lines naming this model's variables.
+    std::ifstream in(pump, std::ios::binary);
+    const std::string solution((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string unmarked = "Pump_solution.TXT: " + pump + " is not a solution RUN wrote (it lacks RUN's mark";
+    for (const std::string& bytes : {solution, solution.substr(0, solution.find("\r\n") + 2), std::string("x=5\r\ny=99\r\n")}) {
+        fs::remove(pump);
+        fs::remove(folder_ + "/Pump_solution.TXT");
+        std::ofstream(pump, std::ios::binary) << bytes;
+        const uint64_t mine = Checksum(pump);
+        EXPECT_NE(run().find(unmarked), std::string::npos) << bytes;
+        EXPECT_EQ(Checksum(pump), mine);
+        EXPECT_EQ(Checksum(folder_ + "/Pump_solution.TXT"), first);
+    }
+    fs::remove(folder_ + "/Pump_solution.TXT");
+    // Where it keeps none, RUN's form naming this model's variables in their order is
+    // RUN's; other names are the user's.
+    {
+        const platform::MarksWithheld noMarks;
+        std::ofstream(pump, std::ios::binary | std::ios::trunc) << solution;
+        ::removexattr(pump.c_str(), "user.qel.run-solution");
+        EXPECT_EQ(run(), "");
+        EXPECT_EQ(Checksum(pump), first);
+        std::ofstream(pump, std::ios::binary | std::ios::trunc) << "x=5\r\nq=99\r\n";
+        const uint64_t mine = Checksum(pump);
+        EXPECT_NE(run().find("Pump_solution.TXT: " + pump + " is not a solution RUN wrote for this model"), std::string::npos);
+        EXPECT_EQ(Checksum(pump), mine);
+        fs::remove(pump);
+        fs::remove(folder_ + "/Pump_solution.TXT");
+    }
     const std::string precious = folder_ + "/precious.dat";
     std::ofstream(precious, std::ios::binary) << "x=5\r\ny=15\r\n";
     const struct {
