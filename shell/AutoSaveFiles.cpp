@@ -4,6 +4,8 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <vector>
+#include <algorithm>
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
 #include "core/errors/MessageIds.h"
@@ -56,34 +58,87 @@ std::string FreeNameBeside(const std::string& autoSave) {
     return FreeKeptName([&](int n) { return stem + " (" + std::to_string(n + 1) + ").QEL"; });
 }
 
+// Whether candidate is one of the names beside autoSave (~pump (2).QEL ...).
+bool IsNameBeside(const std::string& candidate, const std::string& autoSave) {
+    if (candidate.empty() || autoSave.size() < 4) return false;
+    std::error_code ec;
+    const std::string whole = std::filesystem::absolute(candidate, ec).string();
+    const std::string stem = std::filesystem::absolute(autoSave, ec).string();
+    const std::string head = stem.substr(0, stem.size() - 4) + " (", tail = ").QEL";
+    if (whole.size() <= head.size() + tail.size() || whole.rfind(head, 0) != 0 || !whole.ends_with(tail)) return false;
+    const std::string number = whole.substr(head.size(), whole.size() - head.size() - tail.size());
+    return number.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// Where this session keeps its work when the auto-save awaits a choice: the file
+// beside it the session wrote already, else the first free name beside it.
+std::string SessionFileBeside(FileCommandWindows& windows, const std::string& autoSave) {
+    if (IsNameBeside(windows.AutoSaveFile(), autoSave)) return windows.AutoSaveFile();
+    return FreeNameBeside(autoSave);
+}
+
+// Every auto-save of document this session did not write, the newest first: its
+// auto-save and the work kept beside it (~pump (2).QEL ...).
+std::vector<std::string> AwaitingAutoSaves(FileCommandWindows& windows, const std::string& document) {
+    const std::string autoSave = AutoSaveOf(document);
+    const std::string stem = autoSave.substr(0, autoSave.size() - 4);
+    std::vector<std::string> found;
+    for (int n = 1; n <= LastKeptNumber; ++n) {
+        const std::string name = n == 1 ? autoSave : stem + " (" + std::to_string(n) + ").QEL";
+        if (name != windows.AutoSaveFile() && platform::PathExists(name)) found.push_back(name);
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const std::string& a, const std::string& b) { return WriteTime(a) > WriteTime(b); });
+    return found;
+}
+
 }  // namespace
 
 std::string AutoSaveOf(const std::string& document) {
     return platform::WriteFileName(AutoSaveFileName(platform::ResolveFileName(document)));
 }
 
-TAutoSaveChoice ChooseAutoSave(FileCommandWindows& windows, const std::string& document, const std::string& autoSave) {
-    if (Distributable || !AutoSaveAwaitsChoice(windows, document)) return TAutoSaveChoice::Saved;
+TAutoSaveOffer ChooseAutoSave(FileCommandWindows& windows, const std::string& document) {
+    TAutoSaveOffer offer;
+    if (Distributable) return offer;
+    const std::vector<std::string> awaiting = AwaitingAutoSaves(windows, document);
     if (AutomationRun || MacroExecuting) {
-        SetMessageParam(1, autoSave);
-        ShowMessageDialog(LoadMessageText(MsgAutoSaveLeft), mkWarning, false, HelpTopicName(HelpTopic::AutoSave));
-        return TAutoSaveChoice::Saved;
+        for (const std::string& autoSave : awaiting) {
+            SetMessageParam(1, autoSave);
+            ShowMessageDialog(LoadMessageText(MsgAutoSaveLeft), mkWarning, false, HelpTopicName(HelpTopic::AutoSave));
+        }
+        return offer;
     }
-    // Names alone keep the question whole under any folder: both files lie side by side.
+    // Each is offered in turn, the newest first, until one is opened or the user
+    // cancels; one let go is deleted only once the document has opened.
     const std::string real = platform::ResolveFileName(document);
-    SetMessageParam(1, std::filesystem::path(real).filename().string());
-    SetMessageParam(2, std::filesystem::path(autoSave).filename().string());
-    SetMessageParam(3, LocalDateTimeText(static_cast<std::time_t>(WriteTime(autoSave) / 1000000000)));
-    SetMessageParam(4, LocalDateTimeText(static_cast<std::time_t>(WriteTime(real) / 1000000000)));
-    // The document saved since (by a macro, another program or another editor) holds
-    // none of that work: the question says so.
-    const bool newer = WriteTime(autoSave) > WriteTime(real);
-    switch (AskYesNoCancel(LoadMessageText(newer ? MsgAutoSaveNewer : MsgAutoSaveOlder), LoadMessageText(MsgAutoSaveCaption),
-                           platform::MessageIcon::Question, HelpTopicName(HelpTopic::AutoSave))) {
-        case platform::mrYes: return TAutoSaveChoice::AutoSaved;
-        case platform::mrNo: return TAutoSaveChoice::LetGo;
-        default: return TAutoSaveChoice::Neither;
+    for (const std::string& autoSave : awaiting) {
+        // Names alone keep the question whole under any folder: the files lie side by side.
+        SetMessageParam(1, std::filesystem::path(real).filename().string());
+        SetMessageParam(2, std::filesystem::path(autoSave).filename().string());
+        SetMessageParam(3, LocalDateTimeText(static_cast<std::time_t>(WriteTime(autoSave) / 1000000000)));
+        SetMessageParam(4, LocalDateTimeText(static_cast<std::time_t>(WriteTime(real) / 1000000000)));
+        // The document saved since (by a macro, another program or another editor)
+        // holds none of that work: the question says so.
+        const bool newer = WriteTime(autoSave) > WriteTime(real);
+        switch (AskYesNoCancel(LoadMessageText(newer ? MsgAutoSaveNewer : MsgAutoSaveOlder),
+                               LoadMessageText(MsgAutoSaveCaption), platform::MessageIcon::Question,
+                               HelpTopicName(HelpTopic::AutoSave))) {
+            case platform::mrYes:
+                offer.choice = TAutoSaveChoice::AutoSaved;
+                offer.chosen = autoSave;
+                return offer;
+            case platform::mrNo:
+                offer.choice = TAutoSaveChoice::LetGo;
+                offer.letGo.push_back(autoSave);
+                break;
+            default:
+                offer.choice = TAutoSaveChoice::Neither;
+                offer.letGo.clear();
+                return offer;
+        }
     }
+    return offer;
 }
 
 bool AutoSaveAwaitsChoice(FileCommandWindows& windows, const std::string& document) {
@@ -94,9 +149,15 @@ bool AutoSaveAwaitsChoice(FileCommandWindows& windows, const std::string& docume
 }
 
 bool WriteAutoSaveFile(FileCommandWindows& windows, const std::string& path) {
-    const std::string target = platform::WriteFileName(path);
+    std::string target = platform::WriteFileName(path);
     const std::string document = windows.DocumentFile();
-    if (!document.empty() && target == AutoSaveOf(document) && AutoSaveAwaitsChoice(windows, document)) return false;
+    // Work awaiting a choice is never written over: this session's goes beside it
+    // (and stays there once it went there, or was recovered from there).
+    if (!document.empty() && target == AutoSaveOf(document) &&
+        (AutoSaveAwaitsChoice(windows, document) || IsNameBeside(windows.AutoSaveFile(), target))) {
+        target = SessionFileBeside(windows, target);
+        if (target.empty()) return false;
+    }
     if (!SaveDocumentFile(target, false, true)) return false;
     windows.AutoSaveFile() = target;
     return true;
@@ -107,7 +168,9 @@ TKeptDocument KeepChangedDocument(FileCommandWindows& windows, bool besideWhenTa
     if (DocumentSaved) return result;
     const std::string document = windows.DocumentFile();
     std::string path = document.empty() ? FreeUntitledAutoSave() : AutoSaveOf(document);
-    if (!document.empty() && besideWhenTaken && AutoSaveAwaitsChoice(windows, document)) path = FreeNameBeside(path);
+    if (!document.empty() && besideWhenTaken &&
+        (AutoSaveAwaitsChoice(windows, document) || IsNameBeside(windows.AutoSaveFile(), path)))
+        path = SessionFileBeside(windows, path);
     if (path.empty()) {
         result.ok = false;
         result.failure = "The document could not be kept: the names for it (~UNTITLED.QEL, ~name (2).QEL and the "
