@@ -1,6 +1,7 @@
 #include "shell/AutoSaveFiles.h"
 
 #include <sys/stat.h>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -22,7 +23,7 @@ namespace qel {
 
 namespace {
 
-// Work kept under a name of its own: ~UNTITLED.QEL then ~UNTITLED2.QEL, or
+// Work kept under a name of its own: UNTITLED~.QEL then UNTITLED~2.QEL, or
 // ~pump (2).QEL then ~pump (3).QEL, up to this number.
 constexpr int LastKeptNumber = 99;
 
@@ -45,10 +46,34 @@ std::string FreeKeptName(const std::function<std::string(int)>& nameOf) {
     return {};
 }
 
-// Untitled work kept earlier is never written over: ~UNTITLED.QEL in the current
-// folder, else ~UNTITLED2.QEL ... the first name that is free.
-std::string FreeUntitledAutoSave() {
-    return FreeKeptName([](int n) { return "~UNTITLED" + (n == 1 ? std::string() : std::to_string(n)) + ".QEL"; });
+// Untitled work kept earlier is never written over: UNTITLED~.QEL in folder, else
+// UNTITLED~2.QEL ... the first name that is free. No "~" before it: every auto-save of
+// a document starts with one, so no document's auto-save has this name, and it is
+// never offered as one's work.
+std::string FreeUntitledAutoSave(const std::string& folder) {
+    return FreeKeptName([&folder](int n) {
+        return platform::JoinPath(folder, "UNTITLED~" + (n == 1 ? std::string() : std::to_string(n)) + ".QEL");
+    });
+}
+
+// Where untitled work goes when the current folder takes no file (read-only): the
+// user's home, else $XDG_DATA_HOME; empty when neither is named.
+std::string FallbackFolder() {
+    for (const char* variable : {"HOME", "XDG_DATA_HOME"})
+        if (const char* folder = std::getenv(variable); folder && folder[0] == '/') return folder;
+    return {};
+}
+
+// The document written whole to path, quietly; on failure why in said.
+bool WriteQuietly(const std::string& path, std::string& said) {
+    said.clear();
+    // Nobody is there to answer a box about the write: its text is the failure.
+    const TErrorStateAside aside;
+    const platform::UnattendedMode quiet([&said](const std::string& text) { said += (said.empty() ? "" : "  ") + text; });
+    const bool written = SaveDocumentFile(path, false, true) && aside.Code() <= 0;
+    if (!written && said.empty() && aside.Code() > 0) said = ErrorBoxText(aside.Code());
+    if (!written && said.empty()) said = "The changed document could not be saved to " + path;
+    return written;
 }
 
 // Beside an auto-save that awaits a choice: ~pump (2).QEL, ~pump (3).QEL ... the first
@@ -167,36 +192,51 @@ TKeptDocument KeepChangedDocument(FileCommandWindows& windows, bool besideWhenTa
     TKeptDocument result;
     if (DocumentSaved) return result;
     const std::string document = windows.DocumentFile();
-    std::string path = document.empty() ? FreeUntitledAutoSave() : AutoSaveOf(document);
-    if (!document.empty() && besideWhenTaken &&
-        (AutoSaveAwaitsChoice(windows, document) || IsNameBeside(windows.AutoSaveFile(), path)))
-        path = SessionFileBeside(windows, path);
-    if (path.empty()) {
-        result.ok = false;
-        result.failure = "The document could not be kept: the names for it (~UNTITLED.QEL, ~name (2).QEL and the "
-                         "names after them) are taken.";
-        return result;
-    }
-    if (!document.empty() && path == AutoSaveOf(document) && AutoSaveAwaitsChoice(windows, document)) {
-        SetMessageParam(1, path);
-        SetMessageParam(2, std::filesystem::path(document).filename().string());
-        result.ok = false;
-        result.failure = LoadMessageText(ErrAutoSaveAwaitsChoice);
-        return result;
-    }
-    // Nobody is there to answer a box about the write: its text is the failure.
-    std::string said;
-    bool written = false;
-    {
-        const TErrorStateAside aside;
-        const platform::UnattendedMode quiet([&said](const std::string& text) { said += (said.empty() ? "" : "  ") + text; });
-        written = SaveDocumentFile(path, false, true) && aside.Code() <= 0;
-        if (!written && said.empty() && aside.Code() > 0) said = ErrorBoxText(aside.Code());
-    }
-    if (!written) {
-        result.ok = false;
-        result.failure = said.empty() ? "The changed document could not be saved to " + path : said;
-        return result;
+    std::string path;
+    if (document.empty()) {
+        // Untitled work has no folder of its own: a current folder that takes no file
+        // (read-only, or gone) is no reason to lose it.
+        // The current folder (no folder: the name alone), then the fallback.
+        for (const std::string& folder : {std::string(), FallbackFolder()}) {
+            if (!result.failure.empty() && folder.empty()) continue;
+            const std::string candidate = FreeUntitledAutoSave(folder);
+            std::string why;
+            if (candidate.empty()) why = "The document could not be kept: the names for it in " +
+                                         (folder.empty() ? std::string("the current folder") : folder) +
+                                         " (UNTITLED~.QEL and the names after it) are taken or cannot be made.";
+            else if (WriteQuietly(candidate, why)) {
+                path = candidate;
+                break;
+            }
+            if (result.failure.empty()) result.failure = why;
+        }
+        if (path.empty()) {
+            result.ok = false;
+            return result;
+        }
+        result.failure.clear();
+    } else {
+        path = AutoSaveOf(document);
+        if (besideWhenTaken && (AutoSaveAwaitsChoice(windows, document) || IsNameBeside(windows.AutoSaveFile(), path)))
+            path = SessionFileBeside(windows, path);
+        if (path.empty()) {
+            result.ok = false;
+            result.failure = "The document could not be kept: the names for it (~name (2).QEL and the names after "
+                             "it) are taken.";
+            return result;
+        }
+        if (path == AutoSaveOf(document) && AutoSaveAwaitsChoice(windows, document)) {
+            SetMessageParam(1, path);
+            SetMessageParam(2, std::filesystem::path(document).filename().string());
+            result.ok = false;
+            result.failure = LoadMessageText(ErrAutoSaveAwaitsChoice);
+            return result;
+        }
+        if (!WriteQuietly(path, result.failure)) {
+            result.ok = false;
+            return result;
+        }
+        result.failure.clear();
     }
     // Kept for the user to recover: no longer the file the session may delete.
     if (windows.AutoSaveFile() == path) windows.AutoSaveFile().clear();

@@ -44,12 +44,14 @@ TAutoSaveOffer ChooseAutoSave(FileCommandWindows& windows, const std::string& do
 // Before a changed document is dropped without anybody asked (a macro's NEW or OPEN,
 // another program's RUN or QUIT, the end of the session): the document written
 // whole to its auto-save file (AutoSaveFileName beside it; an untitled one
-// "~UNTITLED.QEL" in the current folder), which is then kept for the user to recover
-// and no longer deleted with the session. kept names the file (empty when the
+// "UNTITLED~.QEL", a name no document's auto-save has, in the current folder, else in
+// the user's home or $XDG_DATA_HOME when the current folder takes no file), which is
+// then kept for the user to recover and no longer deleted with the session. kept names the file (empty when the
 // document had no change); on failure why, in words: a write that failed, or an
 // auto-save that awaits a choice, which is never written over. besideWhenTaken (the
 // program is ending and the work has no other place): the work then goes beside that
-// auto-save, to the first free name of ~pump (2).QEL, ~pump (3).QEL ...
+// auto-save, to the file beside it the session wrote already, else the first free
+// name of ~pump (2).QEL, ~pump (3).QEL ...
 struct TKeptDocument {
     bool ok = true;
     std::string kept;

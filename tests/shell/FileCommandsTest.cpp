@@ -1,6 +1,7 @@
 // The File menu's commands and the save prompt, with scripted dialogs and answers.
 #include <gtest/gtest.h>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include "core/base/WholeFiles.h"
@@ -510,6 +511,66 @@ TEST_F(FileCommandsTest, WorkAutoSavedBesideAnUnrecoveredAutoSaveIsOfferedToo) {
     }
     // The recovered work's auto-save is the one the session writes again.
     EXPECT_EQ(windows_.autoSave, autoSave);
+}
+
+// Untitled work kept when nobody is asked goes to UNTITLED~.QEL, a name no document's
+// auto-save has: beside a document UNTITLED.QEL and its unrecovered ~UNTITLED.QEL,
+// neither is touched and opening the document offers only its own work. A current
+// folder that takes no file (here one that is gone) sends the work to the user's home.
+TEST_F(FileCommandsTest, UntitledWorkIsKeptUnderANameNoDocumentsAutoSaveHas) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder_);
+    Solve("a = 1\r\n");
+    ASSERT_TRUE(SaveDocumentFile(Path("UNTITLED.QEL"), false, false));
+    Solve("a = 2\r\n");
+    ASSERT_TRUE(SaveDocumentFile(Path("~UNTITLED.QEL"), false, true));
+    std::vector<uint8_t> document, autoSave, after;
+    ASSERT_TRUE(ReadWholeFile(Path("UNTITLED.QEL"), document));
+    ASSERT_TRUE(ReadWholeFile(Path("~UNTITLED.QEL"), autoSave));
+    auto keepTyped = [&](const char* text) {
+        editor_.SetText(text);
+        windows_.document.clear();
+        windows_.autoSave.clear();
+        DocumentSaved = 0;
+        return KeepChangedDocument(windows_);
+    };
+    TKeptDocument kept = keepTyped("typed = 7\r\n");
+    EXPECT_TRUE(kept.ok) << kept.failure;
+    EXPECT_EQ(kept.kept, Path("UNTITLED~.QEL"));
+    kept = keepTyped("typed = 8\r\n");
+    EXPECT_EQ(kept.kept, Path("UNTITLED~2.QEL"));
+    ASSERT_TRUE(ReadWholeFile(Path("UNTITLED.QEL"), after));
+    EXPECT_EQ(after, document);
+    ASSERT_TRUE(ReadWholeFile(Path("~UNTITLED.QEL"), after));
+    EXPECT_EQ(after, autoSave);
+    // The document's own work is offered, and No lets only that go.
+    platform_.shownBoxes.clear();
+    platform_.answers = {platform::mrNo, platform::mrNo, platform::mrNo};
+    ASSERT_TRUE(ReadaFile(windows_, Path("UNTITLED.QEL")));
+    ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+    EXPECT_EQ(platform_.shownBoxes[0].text.rfind("The auto-save ~UNTITLED.QEL (", 0), 0u) << platform_.shownBoxes[0].text;
+    EXPECT_FALSE(std::filesystem::exists(Path("~UNTITLED.QEL")));
+    for (const char* name : {"UNTITLED~.QEL", "UNTITLED~2.QEL"}) {
+        ASSERT_TRUE(ReadDocumentFile(false, Path(name))) << name;
+        EXPECT_EQ(editor_.Text(), std::string(name) == "UNTITLED~.QEL" ? "typed = 7\r\n" : "typed = 8\r\n");
+    }
+    // The current folder gone: the home folder keeps the work.
+    const std::string home = MakeTempFolder(), gone = Path("gone");
+    std::filesystem::create_directory(gone);
+    std::filesystem::current_path(gone);
+    std::filesystem::remove(gone);
+    const char* const homeBefore = std::getenv("HOME");
+    const std::string homeWas = homeBefore ? homeBefore : "";
+    ::setenv("HOME", home.c_str(), 1);
+    kept = keepTyped("typed = 9\r\n");
+    if (homeBefore) ::setenv("HOME", homeWas.c_str(), 1);
+    else ::unsetenv("HOME");
+    std::filesystem::current_path(before);
+    EXPECT_TRUE(kept.ok) << kept.failure;
+    EXPECT_EQ(kept.kept, home + "/UNTITLED~.QEL");
+    ASSERT_TRUE(ReadDocumentFile(false, home + "/UNTITLED~.QEL"));
+    EXPECT_EQ(editor_.Text(), "typed = 9\r\n");
+    std::filesystem::remove_all(home);
 }
 
 // A file opened under another letter case (qel PUMP.TXT when pump.txt is there) is
