@@ -15,25 +15,20 @@ std::string AttributeName(const std::string& name) { return "user.qel." + name; 
 // A mark is a short word the program wrote; a longer one is no mark of its.
 constexpr std::size_t LongestMark = 256;
 
-bool Withheld = false;
-
 }  // namespace
 
 bool SetFileMark(const std::string& path, const std::string& name, const std::string& value) {
-    if (Withheld) return false;
     return ::lsetxattr(path.c_str(), AttributeName(name).c_str(), value.data(), value.size(), 0) == 0;
 }
 
 std::string FileMark(const std::string& path, const std::string& name) {
     std::array<char, LongestMark> buffer{};
-    if (Withheld) return {};
     const ssize_t size = ::lgetxattr(path.c_str(), AttributeName(name).c_str(), buffer.data(), buffer.size());
     if (size <= 0) return {};
     return std::string(buffer.data(), static_cast<std::size_t>(size));
 }
 
 bool FolderKeepsMarks(const std::string& folder) {
-    if (Withheld) return false;
     std::string scratch = (folder.empty() ? std::string(".") : folder) + "/.qel-mark-XXXXXX";
     const int fd = ::mkstemp(scratch.data());
     if (fd < 0) return false;
@@ -43,8 +38,5 @@ bool FolderKeepsMarks(const std::string& folder) {
     ::unlink(scratch.c_str());
     return kept;
 }
-
-MarksWithheld::MarksWithheld() : before_(Withheld) { Withheld = true; }
-MarksWithheld::~MarksWithheld() { Withheld = before_; }
 
 }  // namespace qel::platform

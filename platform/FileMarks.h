@@ -18,17 +18,4 @@ std::string FileMark(const std::string& path, const std::string& name);
 // there (and removed at once). False when it keeps none, or nothing can be made there.
 bool FolderKeepsMarks(const std::string& folder);
 
-// Within its life every folder answers that it keeps no marks and none is set, as on
-// a file system without them (tests of the program's way there).
-class MarksWithheld {
-public:
-    MarksWithheld();
-    ~MarksWithheld();
-    MarksWithheld(const MarksWithheld&) = delete;
-    MarksWithheld& operator=(const MarksWithheld&) = delete;
-
-private:
-    bool before_;
-};
-
 }  // namespace qel::platform

@@ -66,23 +66,11 @@ std::vector<std::string> ResultNames(const std::string& text) {
     return names;
 }
 
-// How a file in RUN's place stands: RUN's own (it may be written over), the user's
-// though it has RUN's form (where marks are kept, a file without RUN's mark for
-// exactly its bytes: edited, or written by another program), or the user's.
-enum class TSolutionFile { Runs, Unmarked, Users };
-
-// RUN's mark for exactly these bytes, or, only where the file system keeps no marks,
-// RUN's form with the very names, in the very order, of the solution about to be
-// written (this model's solution). A file of a few name=value lines (a parameter
-// file), or an empty one, is the user's.
 TSolutionFile WhoseFile(const std::string& path, const std::vector<uint8_t>& bytes, const std::string& solution) {
-    const std::string text(bytes.begin(), bytes.end());
-    if (text.empty() || !IsRunSolutionText(bytes)) return TSolutionFile::Users;
-    const std::string mark = platform::FileMark(path, SolutionMark);
-    if (!mark.empty()) return mark == MarkOf(text) ? TSolutionFile::Runs : TSolutionFile::Unmarked;
-    // Where marks are kept, RUN's file carries one: a sed -i or a printf leaves none.
-    if (platform::FolderKeepsMarks(std::filesystem::path(path).parent_path().string())) return TSolutionFile::Unmarked;
-    return ResultNames(text) == ResultNames(solution) ? TSolutionFile::Runs : TSolutionFile::Users;
+    const std::string mark = IsRunSolutionText(bytes) ? platform::FileMark(path, SolutionMark) : std::string();
+    // Asked only when it matters: the probe makes a scratch file in the folder.
+    const auto keepsMarks = [&path] { return platform::FolderKeepsMarks(std::filesystem::path(path).parent_path().string()); };
+    return JudgeSolutionFile(bytes, mark, keepsMarks, solution);
 }
 
 // Why the file in the place of path is the user's, in words (%%3 of the note) with the
@@ -111,6 +99,16 @@ std::string UsersFileThere(const std::string& path, const std::string& solution,
 }
 
 }  // namespace
+
+TSolutionFile JudgeSolutionFile(const std::vector<uint8_t>& bytes, const std::string& mark,
+                                const std::function<bool()>& folderKeepsMarks, const std::string& solution) {
+    const std::string text(bytes.begin(), bytes.end());
+    if (text.empty() || !IsRunSolutionText(bytes)) return TSolutionFile::Users;
+    if (!mark.empty()) return mark == MarkOf(text) ? TSolutionFile::Runs : TSolutionFile::Unmarked;
+    // Where marks are kept, RUN's file carries one: a sed -i or a printf leaves none.
+    if (folderKeepsMarks()) return TSolutionFile::Unmarked;
+    return ResultNames(text) == ResultNames(solution) ? TSolutionFile::Runs : TSolutionFile::Users;
+}
 
 std::string FullResultsText() {
     std::string text;

@@ -4,8 +4,6 @@
 // and no other file appears. Names the program picks (the RUN solution file, the
 // auto-save, the printout) are held to it as much as the names a user writes.
 #include <gtest/gtest.h>
-#include <sys/xattr.h>
-#include <cerrno>
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -17,7 +15,6 @@
 #include "core/base/RunState.h"
 #include "core/base/WholeFiles.h"
 #include "core/settings/Settings.h"
-#include "platform/FileMarks.h"
 #include "platform/PrintDevice.h"
 #include "shell/AutoSaveFiles.h"
 #include "shell/DocumentFile.h"
@@ -25,6 +22,7 @@
 #include "shell/HeadlessFileWindows.h"
 #include "shell/MainFrameState.h"
 #include "shell/automation/AutomationServer.h"
+#include "shell/automation/RunSolutionFile.h"
 #include "support/AutomationCalls.h"
 #include "support/SolvedTextTest.h"
 #include "support/StandInPrinters.h"
@@ -290,21 +288,26 @@ TEST_F(WritersTouchOnlyTheirTargetTest, RunOverItsOwnSolutionOnly) {
         EXPECT_EQ(Checksum(pump), mine);
         EXPECT_EQ(Checksum(folder_ + "/Pump_solution.TXT"), first);
     }
+    fs::remove(pump);
     fs::remove(folder_ + "/Pump_solution.TXT");
     // Where it keeps none, RUN's form naming this model's variables in their order is
-    // RUN's; other names are the user's.
-    {
-        const platform::MarksWithheld noMarks;
-        std::ofstream(pump, std::ios::binary | std::ios::trunc) << solution;
-        ::removexattr(pump.c_str(), "user.qel.run-solution");
-        EXPECT_EQ(run(), "");
-        EXPECT_EQ(Checksum(pump), first);
-        std::ofstream(pump, std::ios::binary | std::ios::trunc) << "x=5\r\nq=99\r\n";
-        const uint64_t mine = Checksum(pump);
-        EXPECT_NE(run().find("Pump_solution.TXT: " + pump + " is not a solution RUN wrote for this model"), std::string::npos);
-        EXPECT_EQ(Checksum(pump), mine);
-        fs::remove(pump);
-        fs::remove(folder_ + "/Pump_solution.TXT");
+    // RUN's; other names, or another form, are the user's. Where it keeps them, none
+    // of these is RUN's without its mark.
+    const auto bytesOf = [](const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); };
+    const struct {
+        std::string bytes;
+        TSolutionFile withoutMarks, withMarks;
+    } files[] = {
+        {solution, TSolutionFile::Runs, TSolutionFile::Unmarked},
+        {"x=5\r\nq=99\r\n", TSolutionFile::Users, TSolutionFile::Unmarked},
+        {solution.substr(0, solution.find("\r\n") + 2), TSolutionFile::Users, TSolutionFile::Unmarked},
+        {"", TSolutionFile::Users, TSolutionFile::Users},
+        {std::string("{$DS.}") + ModelText, TSolutionFile::Users, TSolutionFile::Users},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.bytes);
+        EXPECT_EQ(JudgeSolutionFile(bytesOf(f.bytes), "", [] { return false; }, solution), f.withoutMarks);
+        EXPECT_EQ(JudgeSolutionFile(bytesOf(f.bytes), "", [] { return true; }, solution), f.withMarks);
     }
     const std::string precious = folder_ + "/precious.dat";
     std::ofstream(precious, std::ios::binary) << "x=5\r\ny=15\r\n";
