@@ -14,4 +14,8 @@ bool SetFileMark(const std::string& path, const std::string& name, const std::st
 // followed: its own mark (none) is read.
 std::string FileMark(const std::string& path, const std::string& name);
 
+// Whether the file system of a folder keeps marks: one is set on a scratch file made
+// there (and removed at once). False when it keeps none, or nothing can be made there.
+bool FolderKeepsMarks(const std::string& folder);
+
 }  // namespace qel::platform

@@ -82,6 +82,12 @@ bool FileExists(const std::string& path) {
     return fs::is_regular_file(path, ec);
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat first {}, second {};
+    if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0) return false;
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 bool PathExists(const std::string& path) {
     std::error_code ec;
     return fs::exists(path, ec);

@@ -23,6 +23,8 @@ std::vector<std::string> CaseVariants(const std::string& path);
 bool FileExists(const std::string& path);
 // True when anything of that name exists: a file, a folder, a device or a pipe.
 bool PathExists(const std::string& path);
+// True when both names reach one file (links followed): the same device and inode.
+bool SameFile(const std::string& a, const std::string& b);
 // The extension with its dot, in upper case, cut to its first four characters
 // (".txt" gives ".TXT", ".emfx" gives ".EMF"); empty when the name has none.
 std::string UpperExtension(const std::string& name);

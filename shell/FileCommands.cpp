@@ -231,10 +231,9 @@ bool ReadaFile(FileCommandWindows& windows, const std::string& requested) {
     // The document is named after the file actually read (pump.txt when PUMP.TXT was
     // asked for), so that a save writes that file and no twin of another case.
     const std::string path = platform::ResolveFileName(requested);
-    const std::string autoSave = AutoSaveOf(path);
-    const TAutoSaveChoice choice = ChooseAutoSave(windows, path, autoSave);
-    const bool recovered = choice == TAutoSaveChoice::AutoSaved;
-    if (choice == TAutoSaveChoice::Neither || !ReadDocumentFile(false, recovered ? autoSave : path)) {
+    const TAutoSaveOffer offer = ChooseAutoSave(windows, path);
+    const bool recovered = offer.choice == TAutoSaveChoice::AutoSaved;
+    if (offer.choice == TAutoSaveChoice::Neither || !ReadDocumentFile(false, recovered ? offer.chosen : path)) {
         windows.ShowEquations();
         return false;
     }
@@ -243,8 +242,8 @@ bool ReadaFile(FileCommandWindows& windows, const std::string& requested) {
     DropAutoSaveFile(windows);
     // The auto-saved work is the open document's now; the document as saved wins
     // over an auto-save the user let go.
-    if (recovered) windows.AutoSaveFile() = autoSave;
-    else if (choice == TAutoSaveChoice::LetGo) DeleteFileIfPresent(autoSave);
+    if (recovered) windows.AutoSaveFile() = offer.chosen;
+    for (const std::string& letGo : offer.letGo) DeleteFileIfPresent(letGo);
     windows.SetDocumentFile(path);
     windows.SetSaveCaption(LoadMessageText(MsgSaveCaption) + path);
     // The recovered work differs from the document as saved.

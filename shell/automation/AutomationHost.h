@@ -34,7 +34,7 @@ public:
     virtual AutomationResult SaveSolutionText(const std::string& document) = 0;
     // Before the document is dropped: a changed document is written whole, in the
     // document form, to its auto-save file (AutoSaveFileName beside it; an untitled one
-    // "~UNTITLED.QEL" in the current folder). A failure keeps the document, and so
+    // "UNTITLED~.QEL" in the current folder, else in the user's home). A failure keeps the document, and so
     // does an auto-save that awaits the user's choice, which is never written over.
     virtual AutomationResult SaveChangedDocument() = 0;
     // Ends the program once the answer has gone.

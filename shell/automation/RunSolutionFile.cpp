@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sys/stat.h>
 #include "core/base/WholeFiles.h"
 #include "core/errors/ErrorState.h"
@@ -65,16 +66,11 @@ std::vector<std::string> ResultNames(const std::string& text) {
     return names;
 }
 
-// Whether bytes are a solution RUN wrote: RUN's mark for exactly these bytes, or,
-// where the file system keeps no marks, RUN's form with the very names, in the very
-// order, of the solution about to be written (this model's solution). A file of a
-// few name=value lines (a parameter file), or an empty one, is the user's.
-bool WrittenByRun(const std::string& path, const std::vector<uint8_t>& bytes, const std::string& solution) {
-    const std::string text(bytes.begin(), bytes.end());
-    if (text.empty()) return false;
-    const std::string mark = platform::FileMark(path, SolutionMark);
-    if (!mark.empty()) return mark == MarkOf(text);
-    return IsRunSolutionText(bytes) && ResultNames(text) == ResultNames(solution);
+TSolutionFile WhoseFile(const std::string& path, const std::vector<uint8_t>& bytes, const std::string& solution) {
+    const std::string mark = IsRunSolutionText(bytes) ? platform::FileMark(path, SolutionMark) : std::string();
+    // Asked only when it matters: the probe makes a scratch file in the folder.
+    const auto keepsMarks = [&path] { return platform::FolderKeepsMarks(std::filesystem::path(path).parent_path().string()); };
+    return JudgeSolutionFile(bytes, mark, keepsMarks, solution);
 }
 
 // Why the file in the place of path is the user's, in words (%%3 of the note) with the
@@ -92,13 +88,27 @@ std::string UsersFileThere(const std::string& path, const std::string& solution,
     // Written through, a link would replace the file it points to.
     if (S_ISLNK(info.st_mode)) return "is a link to another file (RUN never writes through one)";
     std::vector<uint8_t> bytes;
-    if (S_ISREG(info.st_mode) && ReadFileWithLimit(path, bytes, LargestSolutionFile) == TFileRead::Read &&
-        WrittenByRun(path, bytes, solution))
-        return {};
+    TSolutionFile whose = TSolutionFile::Users;
+    if (S_ISREG(info.st_mode) && ReadFileWithLimit(path, bytes, LargestSolutionFile) == TFileRead::Read)
+        whose = WhoseFile(path, bytes, solution);
+    if (whose == TSolutionFile::Runs) return {};
+    if (whose == TSolutionFile::Unmarked)
+        return "is not a solution RUN wrote (it lacks RUN's mark for its bytes: it was changed since, or another program "
+               "wrote it)";
     return "is not a solution RUN wrote for this model (it may be the model's own text or a file of yours)";
 }
 
 }  // namespace
+
+TSolutionFile JudgeSolutionFile(const std::vector<uint8_t>& bytes, const std::string& mark,
+                                const std::function<bool()>& folderKeepsMarks, const std::string& solution) {
+    const std::string text(bytes.begin(), bytes.end());
+    if (text.empty() || !IsRunSolutionText(bytes)) return TSolutionFile::Users;
+    if (!mark.empty()) return mark == MarkOf(text) ? TSolutionFile::Runs : TSolutionFile::Unmarked;
+    // Where marks are kept, RUN's file carries one: a sed -i or a printf leaves none.
+    if (folderKeepsMarks()) return TSolutionFile::Unmarked;
+    return ResultNames(text) == ResultNames(solution) ? TSolutionFile::Runs : TSolutionFile::Users;
+}
 
 std::string FullResultsText() {
     std::string text;

@@ -2,6 +2,7 @@
 // name that never takes a file of the user's.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,17 @@ bool IsRunSolutionText(const std::vector<uint8_t>& bytes);
 // Empty when all are taken. note says why the first was passed over (empty when it
 // was not).
 std::string ChooseSolutionFile(const std::string& document, const std::string& solution, std::string& note);
+
+// How a file in the place RUN writes to stands: RUN's own (it may be written over),
+// the user's though it has RUN's form (Unmarked: where the file system keeps marks,
+// one without RUN's mark for exactly its bytes, edited or written by another
+// program), or the user's. bytes are the file's, mark the value of RUN's mark on it
+// (empty: none), folderKeepsMarks whether its folder's file system keeps marks (asked
+// only for an unmarked file of RUN's form); where it keeps none, RUN's form with the
+// names of solution in their order is RUN's.
+enum class TSolutionFile { Runs, Unmarked, Users };
+TSolutionFile JudgeSolutionFile(const std::vector<uint8_t>& bytes, const std::string& mark,
+                                const std::function<bool()>& folderKeepsMarks, const std::string& solution);
 
 // After RUN wrote solution to file: the mark that tells it as RUN's next time.
 void MarkSolutionFile(const std::string& file, const std::string& solution);

@@ -1,6 +1,7 @@
 // The File menu's commands and the save prompt, with scripted dialogs and answers.
 #include <gtest/gtest.h>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include "core/base/WholeFiles.h"
@@ -391,12 +392,16 @@ TEST_F(FileCommandsTest, AnUnrecoveredAutoSaveIsOfferedWhenItsDocumentOpens) {
         EXPECT_EQ(DocumentSaved, recovered ? 0 : 1);
         EXPECT_EQ(TableFormOf(LookupTableKind) != nullptr, recovered);
         if (c.unattended) {
-            // The work kept there is not written over until somebody has chosen.
+            // The work kept there is not written over until somebody has chosen: this
+            // session's goes beside it.
             std::vector<uint8_t> kept, after;
             ReadWholeFile(autoSave, kept);
-            EXPECT_FALSE(WriteAutoSaveFile(windows_, autoSave));
+            EXPECT_TRUE(WriteAutoSaveFile(windows_, autoSave));
             ReadWholeFile(autoSave, after);
             EXPECT_EQ(after, kept);
+            const std::string beside = autoSave.substr(0, autoSave.size() - 4) + " (2).QEL";
+            EXPECT_EQ(windows_.autoSave, beside);
+            EXPECT_TRUE(std::filesystem::exists(beside));
         }
         if (recovered) {
             // Saved, the work is the document's; the auto-save has served.
@@ -434,7 +439,7 @@ TEST_F(FileCommandsTest, SavingTheDocumentNeverBuriesItsUnrecoveredAutoSave) {
     AutomationRun = 0;
     // The document is newer now; the work is still there, and the timer leaves it be.
     EXPECT_GT(std::filesystem::last_write_time(document), std::filesystem::last_write_time(autoSave));
-    EXPECT_FALSE(WriteAutoSaveFile(windows_, AutoSaveFileName(document)));
+    EXPECT_TRUE(WriteAutoSaveFile(windows_, AutoSaveFileName(document)));
     ASSERT_TRUE(ReadWholeFile(autoSave, after));
     EXPECT_EQ(after, kept);
     platform_.shownBoxes.clear();
@@ -445,6 +450,127 @@ TEST_F(FileCommandsTest, SavingTheDocumentNeverBuriesItsUnrecoveredAutoSave) {
         << platform_.shownBoxes[0].text;
     EXPECT_EQ(editor_.Text(), "a = 2\r\n");
     EXPECT_EQ(DocumentSaved, 0);
+}
+
+// While the auto-save awaits a choice, the timer keeps this session's work beside it
+// (~doc (2).QEL, the same file at every tick), so a crash loses nothing; at the next
+// open every such file is offered, the newest first, each kept until chosen about.
+TEST_F(FileCommandsTest, WorkAutoSavedBesideAnUnrecoveredAutoSaveIsOfferedToo) {
+    const std::string document = Path("doc.QEL"), autoSave = Path("~doc.QEL"), beside = Path("~doc (2).QEL");
+    Solve("a = 2\r\n");
+    ASSERT_TRUE(SaveDocumentFile(autoSave, false, true));
+    Solve("a = 1\r\n");
+    ASSERT_TRUE(SaveDocumentFile(document, false, false));
+    const auto now = std::filesystem::file_time_type::clock::now();
+    std::filesystem::last_write_time(document, now - std::chrono::minutes(9));
+    std::filesystem::last_write_time(autoSave, now - std::chrono::minutes(8));
+    std::vector<uint8_t> kept, after;
+    ASSERT_TRUE(ReadWholeFile(autoSave, kept));
+    AutomationRun = 1;
+    ASSERT_TRUE(ReadaFile(windows_, document));
+    AutomationRun = 0;
+    editor_.SetText("a = 3\r\n");
+    DocumentSaved = 0;
+    for (int tick = 0; tick < 3; ++tick) EXPECT_TRUE(WriteAutoSaveFile(windows_, AutoSaveFileName(document)));
+    ASSERT_TRUE(ReadWholeFile(autoSave, after));
+    EXPECT_EQ(after, kept);
+    EXPECT_TRUE(std::filesystem::exists(beside));
+    EXPECT_FALSE(std::filesystem::exists(Path("~doc (3).QEL")));
+    // The program stops here (a crash: nothing is deleted). The next session offers
+    // the newest first; No lets that one go and offers the other; Cancel keeps both.
+    windows_.autoSave.clear();
+    std::filesystem::last_write_time(beside, now - std::chrono::minutes(1));
+    struct Case {
+        std::vector<int32_t> answers;
+        std::vector<std::string> asked;  // the auto-saves named, in order
+        const char* text;
+        bool autoSaveKept, besideKept;
+    };
+    const Case cases[] = {
+        {{platform::mrCancel}, {"~doc (2).QEL"}, "b = 0\r\n", true, true},
+        {{platform::mrNo, platform::mrCancel}, {"~doc (2).QEL", "~doc.QEL"}, "b = 0\r\n", true, true},
+        {{platform::mrYes}, {"~doc (2).QEL"}, "a = 3\r\n", true, true},
+        {{platform::mrNo, platform::mrYes}, {"~doc (2).QEL", "~doc.QEL"}, "a = 2\r\n", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_TRUE(std::filesystem::exists(beside));
+        editor_.SetText("b = 0\r\n");
+        windows_.document = Path("before.QEL");
+        windows_.autoSave.clear();
+        platform_.shownBoxes.clear();
+        platform_.answers.assign(c.answers.begin(), c.answers.end());
+        ReadaFile(windows_, document);
+        ASSERT_EQ(platform_.shownBoxes.size(), c.asked.size());
+        for (std::size_t i = 0; i < c.asked.size(); ++i)
+            EXPECT_EQ(platform_.shownBoxes[i].text.rfind("The auto-save " + c.asked[i] + " (", 0), 0u)
+                << platform_.shownBoxes[i].text;
+        EXPECT_EQ(editor_.Text(), c.text);
+        EXPECT_EQ(std::filesystem::exists(autoSave), c.autoSaveKept);
+        EXPECT_EQ(std::filesystem::exists(beside), c.besideKept);
+    }
+    // The recovered work's auto-save is the one the session writes again.
+    EXPECT_EQ(windows_.autoSave, autoSave);
+}
+
+// Untitled work kept when nobody is asked goes to UNTITLED~.QEL, a name no document's
+// auto-save has: beside a document UNTITLED.QEL and its unrecovered ~UNTITLED.QEL,
+// neither is touched and opening the document offers only its own work. A current
+// folder that takes no file (here one that is gone) sends the work to the user's home.
+TEST_F(FileCommandsTest, UntitledWorkIsKeptUnderANameNoDocumentsAutoSaveHas) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder_);
+    Solve("a = 1\r\n");
+    ASSERT_TRUE(SaveDocumentFile(Path("UNTITLED.QEL"), false, false));
+    Solve("a = 2\r\n");
+    ASSERT_TRUE(SaveDocumentFile(Path("~UNTITLED.QEL"), false, true));
+    std::vector<uint8_t> document, autoSave, after;
+    ASSERT_TRUE(ReadWholeFile(Path("UNTITLED.QEL"), document));
+    ASSERT_TRUE(ReadWholeFile(Path("~UNTITLED.QEL"), autoSave));
+    auto keepTyped = [&](const char* text) {
+        editor_.SetText(text);
+        windows_.document.clear();
+        windows_.autoSave.clear();
+        DocumentSaved = 0;
+        return KeepChangedDocument(windows_);
+    };
+    TKeptDocument kept = keepTyped("typed = 7\r\n");
+    EXPECT_TRUE(kept.ok) << kept.failure;
+    EXPECT_EQ(kept.kept, Path("UNTITLED~.QEL"));
+    kept = keepTyped("typed = 8\r\n");
+    EXPECT_EQ(kept.kept, Path("UNTITLED~2.QEL"));
+    ASSERT_TRUE(ReadWholeFile(Path("UNTITLED.QEL"), after));
+    EXPECT_EQ(after, document);
+    ASSERT_TRUE(ReadWholeFile(Path("~UNTITLED.QEL"), after));
+    EXPECT_EQ(after, autoSave);
+    // The document's own work is offered, and No lets only that go.
+    platform_.shownBoxes.clear();
+    platform_.answers = {platform::mrNo, platform::mrNo, platform::mrNo};
+    ASSERT_TRUE(ReadaFile(windows_, Path("UNTITLED.QEL")));
+    ASSERT_EQ(platform_.shownBoxes.size(), 1u);
+    EXPECT_EQ(platform_.shownBoxes[0].text.rfind("The auto-save ~UNTITLED.QEL (", 0), 0u) << platform_.shownBoxes[0].text;
+    EXPECT_FALSE(std::filesystem::exists(Path("~UNTITLED.QEL")));
+    for (const char* name : {"UNTITLED~.QEL", "UNTITLED~2.QEL"}) {
+        ASSERT_TRUE(ReadDocumentFile(false, Path(name))) << name;
+        EXPECT_EQ(editor_.Text(), std::string(name) == "UNTITLED~.QEL" ? "typed = 7\r\n" : "typed = 8\r\n");
+    }
+    // The current folder gone: the home folder keeps the work.
+    const std::string home = MakeTempFolder(), gone = Path("gone");
+    std::filesystem::create_directory(gone);
+    std::filesystem::current_path(gone);
+    std::filesystem::remove(gone);
+    const char* const homeBefore = std::getenv("HOME");
+    const std::string homeWas = homeBefore ? homeBefore : "";
+    ::setenv("HOME", home.c_str(), 1);
+    kept = keepTyped("typed = 9\r\n");
+    if (homeBefore) ::setenv("HOME", homeWas.c_str(), 1);
+    else ::unsetenv("HOME");
+    std::filesystem::current_path(before);
+    EXPECT_TRUE(kept.ok) << kept.failure;
+    EXPECT_EQ(kept.kept, home + "/UNTITLED~.QEL");
+    ASSERT_TRUE(ReadDocumentFile(false, home + "/UNTITLED~.QEL"));
+    EXPECT_EQ(editor_.Text(), "typed = 9\r\n");
+    std::filesystem::remove_all(home);
 }
 
 // A file opened under another letter case (qel PUMP.TXT when pump.txt is there) is

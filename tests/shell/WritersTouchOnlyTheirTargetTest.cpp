@@ -4,8 +4,6 @@
 // and no other file appears. Names the program picks (the RUN solution file, the
 // auto-save, the printout) are held to it as much as the names a user writes.
 #include <gtest/gtest.h>
-#include <sys/xattr.h>
-#include <cerrno>
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -24,6 +22,7 @@
 #include "shell/HeadlessFileWindows.h"
 #include "shell/MainFrameState.h"
 #include "shell/automation/AutomationServer.h"
+#include "shell/automation/RunSolutionFile.h"
 #include "support/AutomationCalls.h"
 #include "support/SolvedTextTest.h"
 #include "support/StandInPrinters.h"
@@ -271,12 +270,45 @@ TEST_F(WritersTouchOnlyTheirTargetTest, RunOverItsOwnSolutionOnly) {
     const std::string pump = folder_ + "/Pump.TXT";
     EXPECT_EQ(run(), "");
     const uint64_t first = Checksum(pump);
-    // Its own solution is written over, marked or not (a file system without marks).
+    // Its own marked solution is written over.
     EXPECT_EQ(run(), "");
     EXPECT_EQ(Checksum(pump), first);
-    ASSERT_TRUE(::removexattr(pump.c_str(), "user.qel.run-solution") == 0 || errno == ENODATA || errno == ENOTSUP);
-    EXPECT_EQ(run(), "");
-    EXPECT_EQ(Checksum(pump), first);
+    // Where the file system keeps marks, RUN's form without RUN's mark is the user's:
+    // the mark taken off, a solution edited with sed (a new file), or the user's own
+    // lines naming this model's variables.
+    std::ifstream in(pump, std::ios::binary);
+    const std::string solution((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string unmarked = "Pump_solution.TXT: " + pump + " is not a solution RUN wrote (it lacks RUN's mark";
+    for (const std::string& bytes : {solution, solution.substr(0, solution.find("\r\n") + 2), std::string("x=5\r\ny=99\r\n")}) {
+        fs::remove(pump);
+        fs::remove(folder_ + "/Pump_solution.TXT");
+        std::ofstream(pump, std::ios::binary) << bytes;
+        const uint64_t mine = Checksum(pump);
+        EXPECT_NE(run().find(unmarked), std::string::npos) << bytes;
+        EXPECT_EQ(Checksum(pump), mine);
+        EXPECT_EQ(Checksum(folder_ + "/Pump_solution.TXT"), first);
+    }
+    fs::remove(pump);
+    fs::remove(folder_ + "/Pump_solution.TXT");
+    // Where it keeps none, RUN's form naming this model's variables in their order is
+    // RUN's; other names, or another form, are the user's. Where it keeps them, none
+    // of these is RUN's without its mark.
+    const auto bytesOf = [](const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); };
+    const struct {
+        std::string bytes;
+        TSolutionFile withoutMarks, withMarks;
+    } files[] = {
+        {solution, TSolutionFile::Runs, TSolutionFile::Unmarked},
+        {"x=5\r\nq=99\r\n", TSolutionFile::Users, TSolutionFile::Unmarked},
+        {solution.substr(0, solution.find("\r\n") + 2), TSolutionFile::Users, TSolutionFile::Unmarked},
+        {"", TSolutionFile::Users, TSolutionFile::Users},
+        {std::string("{$DS.}") + ModelText, TSolutionFile::Users, TSolutionFile::Users},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.bytes);
+        EXPECT_EQ(JudgeSolutionFile(bytesOf(f.bytes), "", [] { return false; }, solution), f.withoutMarks);
+        EXPECT_EQ(JudgeSolutionFile(bytesOf(f.bytes), "", [] { return true; }, solution), f.withMarks);
+    }
     const std::string precious = folder_ + "/precious.dat";
     std::ofstream(precious, std::ios::binary) << "x=5\r\ny=15\r\n";
     const struct {

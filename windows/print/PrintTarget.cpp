@@ -4,28 +4,37 @@
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
 #include "core/text/TextCase.h"
+#include "platform/FileNames.h"
 #include "platform/Platform.h"
 #include "windows/print/PrintJob.h"
 
 namespace qel {
 
-std::string PdfFileForDocument(const std::string& documentFile) {
-    if (documentFile.empty()) return "Untitled.pdf";
+namespace {
+
+// The document's path without its extension.
+std::string StemOf(const std::string& documentFile) {
     const std::size_t slash = documentFile.find_last_of('/');
     const std::size_t dot = documentFile.find_last_of('.');
     const bool extension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-    const std::string stem = extension ? documentFile.substr(0, dot) : documentFile;
-    // A model kept in a file ending in .pdf (any case) is never printed over: its
-    // pages get a name of their own.
-    if (PrintsOverDocument(documentFile)) return stem + "_printed.pdf";
-    return stem + ".pdf";
+    return extension ? documentFile.substr(0, dot) : documentFile;
+}
+
+}  // namespace
+
+std::string PdfFileForDocument(const std::string& documentFile) {
+    if (documentFile.empty()) return "Untitled.pdf";
+    // A model kept in a file ending in .pdf (any case), or reached through name.pdf
+    // (a link to it), is never printed over: its pages get a name of their own.
+    if (PrintsOverDocument(documentFile)) return StemOf(documentFile) + "_printed.pdf";
+    return StemOf(documentFile) + ".pdf";
 }
 
 bool PrintsOverDocument(const std::string& documentFile) {
-    const std::size_t slash = documentFile.find_last_of('/');
-    const std::size_t dot = documentFile.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
-    return UpperCaseAscii(documentFile.substr(dot)) == ".PDF";
+    if (documentFile.empty()) return false;
+    const std::string stem = StemOf(documentFile);
+    if (UpperCaseAscii(documentFile.substr(stem.size())) == ".PDF") return true;
+    return platform::SameFile(platform::WriteFileName(stem + ".pdf"), documentFile);
 }
 
 std::string AskPdfFile(const std::string& documentFile) {

@@ -12,9 +12,10 @@ namespace qel {
 class TPrintJob;
 
 // The PDF file a document prints to: its path with ".pdf"; "Untitled.pdf" without one;
-// name_printed.pdf for a model whose own file ends in .pdf (PrintsOverDocument).
+// name_printed.pdf for a model its pages would go over (PrintsOverDocument).
 std::string PdfFileForDocument(const std::string& documentFile);
-// Whether the document's own file ends in ".pdf" in any case: its pages would go over it.
+// Whether the document's pages would go over the model: its own file ends in ".pdf" in
+// any case, or name.pdf is the model's file itself (a link to it, or a hard link).
 bool PrintsOverDocument(const std::string& documentFile);
 // Asks for the PDF file a print goes to (the document's name proposed); empty when
 // cancelled.

@@ -407,9 +407,9 @@ TEST_F(AutomationServerTest, PlayedNewAndOpenKeepTheChangedDocumentFirst) {
         {"new.vuv", "work.QEL", "~work.QEL", ""},
         {"open.vuv", "work.QEL", "~work.QEL", "z = 1\r\n"},
         {"new.vuv", "pump.txt", "~pump.txt.QEL", ""},
-        {"open.vuv", "", "~UNTITLED.QEL", "z = 1\r\n"},
+        {"open.vuv", "", "UNTITLED~.QEL", "z = 1\r\n"},
         // Untitled work kept before is never written over.
-        {"new.vuv", "", "~UNTITLED2.QEL", ""},
+        {"new.vuv", "", "UNTITLED~2.QEL", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.macro) + " " + c.document);
@@ -427,7 +427,7 @@ TEST_F(AutomationServerTest, PlayedNewAndOpenKeepTheChangedDocumentFirst) {
         ASSERT_TRUE(ReadDocumentFile(false, Path(c.kept)));
         EXPECT_EQ(editor_.Text(), "typed = 7\r\n");
     }
-    EXPECT_TRUE(fs::exists(Path("~UNTITLED.QEL")));
+    EXPECT_TRUE(fs::exists(Path("UNTITLED~.QEL")));
 
     // Kept work nobody recovered: refused, the typed work left open and the kept file as it was.
     WriteDocument(Path("work.QEL"), "x = 1\r\n");

@@ -141,6 +141,39 @@ TEST_F(MacroPrintTest, AModelNamedLikeAPdfIsNeverPrintedOver) {
     EXPECT_EQ(PdfFileForDocument("pdf"), "pdf.pdf");
 }
 
+// name.pdf that is the model's own file (a link to it, or a hard link) is never
+// printed through: the pages go to name_printed.pdf. A name.pdf of its own is the
+// target as ever.
+TEST_F(MacroPrintTest, APdfNameThatReachesTheModelIsNeverPrintedThrough) {
+    Solve("x + y = 10\r\nx - y = 2");
+    const std::string model = folder_ + "/m.txt", pdf = folder_ + "/m.pdf", text = "x + y = 10\r\nx - y = 2\r\n";
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        bool over;
+    } cases[] = {
+        {"link", [&] { std::filesystem::create_symlink(model, pdf); }, true},
+        {"relative link", [&] { std::filesystem::create_symlink("m.txt", pdf); }, true},
+        {"hard link", [&] { std::filesystem::create_hard_link(model, pdf); }, true},
+        {"a file of its own", [&] { std::ofstream(pdf, std::ios::binary) << "old pages"; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(pdf);
+        std::filesystem::remove(folder_ + "/m_printed.pdf");
+        std::ofstream(model, std::ios::binary) << text;
+        c.make();
+        document_.file = model;
+        printers_.opened.clear();
+        const std::string log = Run("PRINT EQU SOL");
+        EXPECT_EQ(ErrorCode, 0) << MessageText;
+        const std::string target = c.over ? folder_ + "/m_printed.pdf" : pdf;
+        ASSERT_EQ(printers_.opened, (std::vector<std::string>{target}));
+        EXPECT_EQ(log, "Printing  EQU SOL  to " + target + (c.over ? " (" + model + " is the model itself)" : "") + "\r\n");
+        EXPECT_EQ(test::ReadFileText(model), text);
+    }
+}
+
 // What stands where the PDF goes and is no file the user may replace is refused as a
 // save refuses it, before anything prints: a pipe is never opened (that would wait
 // for a reader for good), a folder or a file the user may not write is left as it is.
