@@ -15,12 +15,12 @@ namespace {
 
 using EnthalpyEntropyInverseTextTest = PropertyTextTest;
 
-struct TState {
+struct TInverseState {
     const char* fluid;
     double T, P;  // K, kPa
 };
 
-const TState kStates[] = {
+const TInverseState kStates[] = {
     // A compressed liquid of propane just above its vapour pressure: the search on the
     // volume met a second state of the same h and s at 2625 K, outside the range.
     {"Propane_ha", 203.418, 49.29},
@@ -81,7 +81,7 @@ std::string Number(double value) {
 TEST_F(EnthalpyEntropyInverseTextTest, EveryStateIsFoundFromItsEnthalpyAndEntropyAlone) {
     std::string forward = Text({"$UNITS SI K kPa MASS"});
     int n = 0;
-    for (const TState& st : kStates) {
+    for (const TInverseState& st : kStates) {
         const std::string k = std::to_string(++n), at = "(" + std::string(st.fluid) + ", T=" + Num(st.T) + ", P=" +
                                                         Num(st.P) + ")";
         forward += "h" + k + " = Enthalpy" + at + "\r\ns" + k + " = Entropy" + at + "\r\n";
@@ -94,7 +94,7 @@ TEST_F(EnthalpyEntropyInverseTextTest, EveryStateIsFoundFromItsEnthalpyAndEntrop
         s.push_back(Value("s" + std::to_string(j)));
     }
     for (int j = 0; j < n; ++j) {
-        const TState& st = kStates[j];
+        const TInverseState& st = kStates[j];
         const std::string inputs = "(" + std::string(st.fluid) + ", h=" + Number(h[j]) + ", s=" + Number(s[j]) + ")";
         for (const char* function : {"Temperature", "Pressure"}) {
             const std::string call = std::string(function) + inputs;
