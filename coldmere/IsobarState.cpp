@@ -42,16 +42,22 @@ const char* Named(TIsobarValue kind) { return kind == TIsobarValue::Enthalpy ? "
 void FindOnIsobar(TRefrigerant& fluid, TIsobarValue kind, double value, double P, double& T, double& V) {
     // Why the Newton result is not computed, should the search find no other state.
     std::string refusal;
+    const double low = fluid.TMin(), high = fluid.TMax();
+    // A Newton result beyond the range of the equations, kept should the range hold no
+    // state of the value.
+    double beyondT = ErrorValue, beyondV = ErrorValue;
     if (T != ErrorValue && std::isfinite(T) && T > 0) {
         const TIsobarPoint p = PointAt(fluid, kind, T, P, &refusal);
-        // A state the fluid warns of (its equation extrapolated) may be a second state
-        // of the same value: the isobar is searched from its cold end then.
-        if (!std::isnan(p.value) && std::fabs(p.value - value) <= Tolerance(kind, T) &&
-            std::fabs(p.V / V - 1) <= 1e-7 && fluid.StateNote(T, P, V, false).empty())
-            return;
+        const bool found = !std::isnan(p.value) && std::fabs(p.value - value) <= Tolerance(kind, T) &&
+                           std::fabs(p.V / V - 1) <= 1e-7;
+        // A state the fluid warns of (its equation extrapolated), or one beyond the range
+        // (R1270's liquid at 310 K and 3.08 MPa by its s gave 1390.6 K), may be a second
+        // state of the same value: the isobar is searched from its cold end then.
+        const bool inRange = T >= low && T <= high;
+        if (found && inRange && fluid.StateNote(T, P, V, false).empty()) return;
+        if (found && !inRange) beyondT = T, beyondV = V;
     }
     T = V = ErrorValue;
-    const double low = fluid.TMin(), high = fluid.TMax();
     // h and s rise with T along an isobar, by a step where it crosses the saturation
     // line: a grid from TMin to TMax brackets the state, the coldest bracket first
     // (past the temperatures it was fitted to, ethylene's h falls back to the
@@ -83,6 +89,11 @@ void FindOnIsobar(TRefrigerant& fluid, TIsobarValue kind, double value, double P
         }
         a = b;
         fa = fb;
+    }
+    if (beyondT != ErrorValue) {
+        T = beyondT;
+        V = beyondV;
+        return;
     }
     if (!refusal.empty()) throw TStateRefused(refusal);
     throw TStateRefused(fluid.RNumber() + " has no state of " + Named(kind) + " = " + NumberText(value) + " at P = " +

@@ -235,6 +235,46 @@ TEST_F(ColdmereStatesTest, TheIsobarInversesGiveBackTheirState) {
     EXPECT_NE(lastText.find("lies inside its two-phase region"), std::string::npos) << lastText;
 }
 
+// On an isobar TVHP and TVSP give the coldest state of their h or s: a liquid's, never
+// a gas far hotter whose extrapolated value happens to match (R1270's liquid at 310.165 K
+// and 3.08 MPa by its s gave 1390.58 K). Liquids of every fluid that has one, from 0.6
+// to 0.95 of its critical temperature a quarter above its bubble pressure.
+TEST_F(ColdmereStatesTest, TheIsobarInversesOfALiquidGiveTheLiquid) {
+    struct State {
+        std::string fluid;
+        double T, P;
+    };
+    std::vector<State> states = {{"R1270", 310.165, 3080252.10}};
+    for (const char* fluid : {"R11",  "R113",  "R114",  "R1150", "R12",   "R123",  "R1270", "R13",   "R134a", "R14",
+                              "R152a", "R170", "R21",   "R22",   "R23",   "R290",  "R401A", "R401B", "R401C", "R402A",
+                              "R402B", "R404A", "R406A", "R407A", "R407B", "R407C", "R408A", "R409A", "R410A", "R410B",
+                              "R50",  "R500",  "R502",  "R507",  "R508A", "R600",  "R600a", "R717",  "R718",  "R728",
+                              "R729", "R732",  "R740",  "R744",  "RC318"}) {
+        const double Tc = Call("Tck", fluid, {0}), Tmin = Call("TMin", fluid, {0});
+        for (const double r : {0.6, 0.7, 0.8, 0.9, 0.95}) {
+            const double T = r * Tc, Pb = T > Tmin ? Call("PBubT", fluid, {T}) : ErrorValue;
+            if (Pb != ErrorValue) states.push_back({fluid, T, 1.25 * Pb});
+        }
+    }
+    int found = 0;
+    for (const State& st : states) {
+        SCOPED_TRACE(st.fluid + " at " + NumberText(st.T) + " K, " + NumberText(st.P) + " Pa");
+        const double V = Call("VTP", st.fluid, {st.T, st.P});
+        if (V == ErrorValue) continue;
+        for (const char* pair : {"HP", "SP"}) {
+            const bool h = pair[0] == 'H';
+            const double value = Call(h ? "HGTP" : "SGTP", st.fluid, {st.T, st.P});
+            if (value == ErrorValue) continue;
+            const std::vector<double> tv = CallProcedure(h ? "TVHP" : "TVSP", st.fluid, {value, st.P}, 2);
+            if (tv[0] == ErrorValue) continue;
+            ++found;
+            EXPECT_NEAR(tv[0], st.T, 1e-6 * st.T) << pair << " " << lastText;
+            EXPECT_NEAR(tv[1], V, 1e-5 * V) << pair << " " << lastText;
+        }
+    }
+    EXPECT_GT(found, 100);
+}
+
 // A compressed liquid is never larger than the saturated liquid at its temperature:
 // an equation without a liquid there (R152a's describes the vapour only; R12's,
 // R717's and R407C's liquid lies 4 to 120 % off) is refused, and a sound liquid

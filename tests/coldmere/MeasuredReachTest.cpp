@@ -235,7 +235,15 @@ void AddProgramGrid(TMeasurement& m, TProgramFluid& reference) {
     for (double edge : {reach.VolumeLow, reach.VolumeHigh, reach.EnergyLow, reach.EnergyHigh, reach.DerivativeLow,
                         reach.DerivativeHigh})
         if (edge > 0 && edge < BandTLow)
-            for (double t : {edge * (1 - 1e-7), edge * (1 + 1e-7)}) reduced.push_back(t);
+            for (double t : {edge * (1 - 1e-7), edge * (1 + 1e-7)}) {
+                reduced.push_back(t);
+                // The liquid next to its bubble pressure, where its h is furthest off, its
+                // h from the gas at 1 kPa (ammonia's 8.85 kJ/kg at 0.92 Tc).
+                const double T = t * l.Tc, psat = reference.SaturationPressure(T);
+                if (std::isnan(psat)) continue;
+                if (psat > 1000) add(T, 1000);
+                add(T, 1.001 * psat);
+            }
     for (const double t : reduced) {
         const double T = t * l.Tc;
         const double psat = reference.SaturationPressure(T);
@@ -246,6 +254,24 @@ void AddProgramGrid(TMeasurement& m, TProgramFluid& reference) {
         add(T, 1.005 * psat);
         for (double above : {0.0, 0.05, 0.15, 0.3, 0.6, 1.0, 1.5, 2.0, 3.0}) add(T, 1.02 * psat + above * l.Pc);
     }
+    // Where a gas next to the dew line is refused above a density, its largest deviations
+    // lie just below that density or at the dew line itself: every 0.001 Tc the gas
+    // next to the dew pressure and the densest gas answered on the isotherm, found by
+    // bisection (every 0.01 Tc missed ammonia's gas 3.5 % off in
+    // volume between 0.92 and 0.93 Tc).
+    if (reach.GasDenseLimit > 0)
+        for (double t = 0.88; t < BandTLow - 1e-9; t += 0.001) {
+            const double T = t * l.Tc, psat = reference.SaturationPressure(T);
+            if (std::isnan(psat)) continue;
+            std::string text;
+            const auto answered = [&](double P) { return Call("VTP", m.Fluid(), {T, P}, text) != ErrorValue; };
+            // A dilute state first: the isotherm's enthalpy is taken from it.
+            for (double f : {0.02, 0.99, 0.995, 0.997, 0.998, 0.999, 0.9995, 0.9999}) add(T, f * psat);
+            double lo = 0.5 * psat, hi = 0.995 * psat;
+            if (!answered(lo) || answered(hi)) continue;
+            for (int i = 0; i < 40; ++i) (answered((lo + hi) / 2) ? lo : hi) = (lo + hi) / 2;
+            add(T, lo);
+        }
     for (double t : {1.08, 1.1, 1.15, 1.2, 1.3, 1.4, 1.55, 1.7, 1.85, 2.0})
         for (double p : {0.02, 0.2, 0.4, 0.6, 0.8, 1.0, 1.25, 1.5, 2.0, 2.5, 3.0}) add(t * l.Tc, p * l.Pc);
     for (double t : {0.975, 0.99, 1.0, 1.01, 1.03, 1.06})
@@ -314,7 +340,7 @@ const TFigures Figures[] = {
     {"R12", Supercritical, 4.2, 1.5, 7.8, 2.2},
     {"R123", Supercritical, 5.6, 5.1, 8.5, 1.9},
     {"R1270", Gas, 2.4, 4.8, 8.8, 2},
-    {"R1270", Liquid, 2.5, 9.7, 6.9, 5.4},
+    {"R1270", Liquid, 2.5, 9.7, 7.2, 5.4},
     {"R1270", Supercritical, 2.6, 8.6, 5.3, 1.6},
     {"R13", Supercritical, 2.1, 1.1, 3, 0.57},
     {"R134a", Gas, 0.65, 1.5, 4.9, 1.5},
@@ -330,7 +356,7 @@ const TFigures Figures[] = {
     {"R23", Gas, 5.8, 3.2, 14, 5.4},
     {"R23", Supercritical, 2.5, 2.2, 1.2, 1.9},
     {"R290", Gas, 1.5, 3.3, 9.7, 0.86},
-    {"R290", Liquid, 2.5, 5.9, 7.6, 14},
+    {"R290", Liquid, 2.5, 6, 7.6, 14},
     {"R290", Supercritical, 2.8, 4, 5.1, 1.8},
     {"R404A", Liquid, 2.3, NAN, NAN, NAN},
     {"R404A", Supercritical, 11, 5.2, 14, 9.2},
@@ -346,8 +372,8 @@ const TFigures Figures[] = {
     {"R600a", Gas, 6, 11, 23, 2.9},
     {"R600a", Liquid, 2.8, 8.9, 9.1, 12},
     {"R600a", Supercritical, 0.51, 1.9, 2.8, 0.6},
-    {"R717", Gas, 3.2, 14, 15, 1.5},
-    {"R717", Liquid, 2.9, 8.8, 9.3, 11},
+    {"R717", Gas, 3.4, 16, 16, 1.6},
+    {"R717", Liquid, 2.9, 8.9, 9.3, 11},
     {"R717", Supercritical, 2.3, 11, 11, 1.5},
     {"R718", Gas, 0.31, 1.5, 6.6, 0.76},
     {"R718", Liquid, 0.22, 0.94, 1.1, 2.2},
@@ -361,7 +387,7 @@ const TFigures Figures[] = {
     {"R740", Gas, 0.57, 0.48, 4.5, 0.96},
     {"R740", Liquid, 0.47, 1.4, 8.4, 5.1},
     {"R740", Supercritical, 0.23, 0.54, 3.4, 2.6},
-    {"R744", Gas, 0.45, 0.91, 9.4, 1.6},
+    {"R744", Gas, 0.5, 1.1, 11, 1.7},
     {"R744", Liquid, 0.37, 1.3, 9.4, 6.8},
     {"R744", Supercritical, 0.94, 2.1, 3.2, 1.2},
     {"RC318", Gas, 1.1, 1.1, 5, 0.59},

@@ -30,7 +30,7 @@ using TF = TFluidObject;
 int32_t SubstanceOf(const std::string& name) {
     static const std::map<std::string, int32_t> substances = {
         {"R11", siR11},   {"R12", siR12},         {"R13", siR13},         {"R14", siR14},       {"R22", siR22},
-        {"R114", siR114}, {"R134a", siR134a},     {"Ammonia", siAmmonia}, {"R123", siR123},     {"Propane", siPropane},
+        {"R114", siR114}, {"R500", siR500}, {"R502", siR502}, {"R134a", siR134a},     {"Ammonia", siAmmonia}, {"R123", siR123},     {"Propane", siPropane},
         {"n-Butane", siButane}, {"R141b", siR141b}, {"R404A", siR404A},   {"R407C", siR407C}, {"R410A", siR410A}};
     return substances.at(name);
 }
@@ -362,6 +362,60 @@ TEST_F(MartinHouNearCriticalTest, EveryInverseLandsOnItsReferenceState) {
         }
     }
     EXPECT_GT(landed, 20 * refused) << landed << " landed, " << refused << " refused";
+}
+
+// At exactly Tc the state is its neighbours' at Tc -+ 1e-9 K: below Pc the gas (the
+// critical isotherm was taken for a liquid of about the critical volume and quality
+// -100, R22's v at 0.3 Pc 91 % low), above it whatever the fluid answers next to it.
+// The inputs (T, v), (T, h) and (T, s) of the gas at Tc land on its pressure.
+class MartinHouAtTcTest : public MartinHouNearCriticalTest {};
+
+TEST_F(MartinHouAtTcTest, TheCriticalIsothermIsContinuous) {
+    struct TState {
+        int32_t code;
+        Extended v, h, s, x;
+    };
+    const auto state = [&](TMartinHouFluid& fluid, Extended T, Extended P) {
+        BlankMartinHouState();
+        Call(fluid, &TF::Volume, piTemperature, T, piPressure, P);
+        return TState{ErrorCode, MartinHouState[piVolume], MartinHouState[piEnthalpy], MartinHouState[piEntropy],
+                      MartinHouState[piQuality]};
+    };
+    const auto same = [](const TState& a, const TState& b) {
+        if (a.code != b.code) return false;
+        if (a.code != 0) return true;
+        return std::fabs(a.v - b.v) <= 1e-5L * std::fabs(b.v) && std::fabs(a.h - b.h) <= 1e-3L &&
+               std::fabs(a.s - b.s) <= 1e-5L && a.x == b.x;
+    };
+    for (const char* name : {"R11", "R12", "R13", "R14", "R22", "R114", "R134a", "Ammonia", "R123", "Propane",
+                             "n-Butane", "R141b", "R500", "R502", "R404A", "R407C", "R410A"}) {
+        TMartinHouFluid& fluid = FluidNamed(name);
+        const Extended Tc = fluid.TCrit(), Pc = fluid.PCrit();
+        for (const Extended Pr : {0.1L, 0.3L, 0.6L, 0.9L, 0.99L, 1.02L, 1.1L, 1.6L, 2.5L}) {
+            const std::string key = std::string(name) + " at Tc, " + std::to_string(double(Pr)) + " Pc";
+            const TState below = state(fluid, Tc - 1e-9L, Pr * Pc), at = state(fluid, Tc, Pr * Pc),
+                         above = state(fluid, Tc + 1e-9L, Pr * Pc);
+            EXPECT_TRUE(same(at, below) || same(at, above))
+                << key << ": code " << at.code << " v " << at.v << " x " << at.x << "; below code " << below.code
+                << " v " << below.v << "; above code " << above.code << " v " << above.v;
+            if (Pr > 1 || above.code != 0) continue;
+            EXPECT_TRUE(same(at, below) && same(at, above)) << key;
+            for (const auto& [kind, value] : {std::pair{piVolume, above.v}, std::pair{piEnthalpy, above.h},
+                                              std::pair{piEntropy, above.s}}) {
+                const std::string from = key + " from T," + PropertyIndicatorLetters[kind - 1];
+                BlankMartinHouState();
+                const Extended Pabove = Call(fluid, &TF::Pressure, piTemperature, Tc + 1e-9L, kind, value);
+                const int32_t codeAbove = ErrorCode;
+                BlankMartinHouState();
+                const Extended P = Call(fluid, &TF::Pressure, piTemperature, Tc, kind, value);
+                EXPECT_EQ(ErrorCode, codeAbove) << from;
+                if (ErrorCode != 0 || codeAbove != 0) continue;
+                EXPECT_NEAR(P, Pr * Pc, 1e-5L * Pc) << from;
+                EXPECT_NEAR(P, Pabove, 1e-5L * Pc) << from;
+                EXPECT_EQ(MartinHouState[piQuality], above.x) << from;
+            }
+        }
+    }
 }
 
 }  // namespace

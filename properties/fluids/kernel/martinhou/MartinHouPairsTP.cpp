@@ -133,7 +133,9 @@ void MartinHouStateTP(TMartinHouContext& k, bool blend, Real T, Real P, TMartinH
     if (k.AboveCritical.Set() && P > k.c(mhPc)) return MartinHouStateAboveCritical(k, blend, T, P, st);
     const Real Tc = k.Tc();
     if (!blend) {
-        bool aboveSaturation = true;
+        // On the critical isotherm the saturation pressure is Pc: below it the gas of its
+        // neighbours, not a liquid of about the critical volume.
+        bool aboveSaturation = P > k.c(mhPc);
         if (T < Tc) {
             const Real Ps = MartinHouSaturationPressure(k, T);
             if (k.Failed()) return;
