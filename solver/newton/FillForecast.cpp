@@ -41,7 +41,9 @@ void Link(int32_t n, TLinks& links) {
 
 class TLevelLayout {
 public:
-    TLevelLayout(int32_t n, const TLinks& links) : n_(n), links_(links), seen_(static_cast<std::size_t>(n), 0) {}
+    TLevelLayout(int32_t n, const TLinks& links) : n_(n), links_(links), seen_(static_cast<std::size_t>(n), 0) {
+        queue_.reserve(static_cast<std::size_t>(n));
+    }
 
     // Adds each level's part to work, level by level from root, until work reaches
     // limit; root's part of the graph is reached then, or work is at its limit.

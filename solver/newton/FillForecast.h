@@ -5,6 +5,7 @@
 // of its rows; a grid or a mesh has levels as wide as its side, and fills in with any
 // order that takes its rows one after another.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -19,5 +20,28 @@ namespace qel {
 // count stopping once it reaches limit. May throw std::bad_alloc.
 double BandEliminationWork(int32_t n, const std::vector<int32_t>& start, const std::vector<int32_t>& index,
                            double limit);
+
+// The last block whose pattern was found to stay sparse, with the size of the entry
+// store its factorisation left (a factorisation only adds entries, its fill-in): the
+// Newton steps of a block meet it again with the store at that size, so the same
+// lists, and need not judge the pattern anew. Another block's fill-in changes the size.
+class TKeptSparseBlock {
+public:
+    bool Holds(const void* module, int32_t first, int32_t last, std::size_t entries) const {
+        return module_ == module && first_ == first && last_ == last && entries_ == entries;
+    }
+    void Keep(const void* module, int32_t first, int32_t last, std::size_t entries) {
+        module_ = module;
+        first_ = first;
+        last_ = last;
+        entries_ = entries;
+    }
+    void Forget() { module_ = nullptr; }
+
+private:
+    const void* module_ = nullptr;
+    int32_t first_ = 0, last_ = 0;
+    std::size_t entries_ = 0;
+};
 
 }  // namespace qel

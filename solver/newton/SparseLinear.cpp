@@ -168,6 +168,8 @@ private:
     std::vector<Extended> pivotValues_;
     std::vector<int32_t> pivotHeld_;
     std::vector<int32_t> columnLength_;
+    // Whether this factorisation found the block's pattern to stay sparse.
+    bool sparsePattern_ = false;
     // Entries of each row in the unpivoted columns, kept up to date as the elimination
     // goes (counting them again after every pivot cost the square of a row's length),
     // and their sum over the unpivoted rows.
@@ -797,6 +799,12 @@ bool BlockFactorization::FactorInFillReducingOrder(TFillOrderPlan& plan) {
 }
 
 bool BlockFactorization::PatternFillsIn(TFillOrderPlan& plan) {
+    // A block of fewer than four and a half entries a column on average (a chain, a
+    // tree, a band of three) is not looked at: such blocks seldom fill in, and one that
+    // does still finds out in its first pass.
+    std::size_t entries = 0;
+    for (const int32_t length : columnLength_) entries += static_cast<std::size_t>(std::max(length, 0));
+    if (2 * entries < 9 * columnLength_.size()) return false;
     try {
         BlockColumns(plan.a);
         // The budget the rows' first pass would have, against what the pattern costs
@@ -846,7 +854,10 @@ bool BlockFactorization::Attempt(std::size_t entriesBefore) {
     const bool shortColumns = ShortColumnsAbound();
     const bool mayStartOver = size >= rules_.MinimumRows && rules_.WorkPerEntry > 0 &&
                               (shortColumns || size >= rules_.OrderedMinimumRows);
-    if (mayStartOver && !shortColumns) {
+    // A block whose pattern an earlier Newton step found to stay sparse, its lists as
+    // then, is not judged again.
+    const bool knownSparse = solve_ && solve_->SparseBlock.Holds(m_, first_, last_, entriesBefore);
+    if (mayStartOver && !shortColumns && !knownSparse) {
         // What the first pass would find out by giving up, the pattern tells before it:
         // the factors are those the order would have had after it. When the order finds
         // no usable pivot, the rows' rule runs to the end, as after a first pass.
@@ -857,10 +868,12 @@ bool BlockFactorization::Attempt(std::size_t entriesBefore) {
             Eliminate(false);
             return true;
         }
+        sparsePattern_ = true;
     }
     // The sizes held serve the rows' rule only (a second attempt has them measured).
     if (held_.empty()) MeasureHeldSizes();
-    const bool budgeted = mayStartOver && KeepJacobian();
+    // jacobian_ holds the block's values where nothing changed them since they were kept.
+    const bool budgeted = mayStartOver && (!jacobian_.empty() || KeepJacobian());
     if (Eliminate(budgeted)) {
         if (shortColumns) {
             StartOver(entriesBefore, true);
@@ -892,8 +905,7 @@ void BlockFactorization::Run() {
     const std::size_t entriesBefore = E_.size();
     // The error state as it came (a warning may stand), for a second attempt.
     const TErrorStateMark errorStateBefore;
-    // jacobian_ is filled again where a first pass needs it.
-    const bool kept = KeepJacobian() && (original_ = std::move(jacobian_), jacobian_.clear(), true);
+    const bool kept = KeepJacobian() && (original_ = jacobian_, true);
     Attempt(entriesBefore);
     // A block found singular with its pivots chosen by their magnitude is tried once
     // more with them chosen after equilibrating factors: rows and columns in units far
@@ -909,8 +921,10 @@ void BlockFactorization::Run() {
         Equilibrate();
         Attempt(entriesBefore);
     }
+    if (ErrorCode > 0) return;
+    if (sparsePattern_ && solve_) solve_->SparseBlock.Keep(m_, first_, last_, E_.size());
     // Factors in a fill-reducing order are kept apart: the lists keep the Jacobian.
-    if (ErrorCode > 0 || order_.Ordered) return;
+    if (order_.Ordered) return;
     FinishOrder(order_.RowStep, order_.StepRow);
     FinishOrder(order_.ColumnStep, order_.StepColumn);
     ScalePivotRows();

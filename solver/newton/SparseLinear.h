@@ -41,10 +41,12 @@ class TBlockSolve;
 // order. When the order would multiply more, or some column has no usable pivot in
 // it, the first pass goes on from the start, to the end, as it always did. Blocks
 // that do not start over are factorised exactly as without it. WorkPerEntry 0: never
-// start over. A block whose pattern laid out as a band would walk StraightBandWork
-// times the budget, and whose own order multiplies StraightOrderWork times it, takes
-// that order without a first pass (the grid of a differential equation of 900
-// unknowns or more does; a chain or a band never gets as far as making an order).
+// start over. A block of four and a half entries a column or more whose pattern laid
+// out as a band would walk StraightBandWork times the budget, and whose own order
+// multiplies StraightOrderWork times it, takes that order without a first pass (the
+// grid of a differential equation of 900 unknowns or more does; a chain or a band
+// never gets as far as making an order). A block found so to stay sparse is not
+// judged again in the solve's later Newton steps while its lists stay as they were.
 struct TDenseLuSwitch {
     int32_t MinimumRows = 40;
     long double Fill = 0.4L;
