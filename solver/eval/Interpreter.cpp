@@ -262,7 +262,8 @@ bool ExecuteOperand(TEvaluationFrame& f, TTokenCode t, int32_t& p) {
     }
 }
 
-bool RealPower(TEvaluationFrame& f, Extended l, Extended r, Extended& result) {
+// In line: the plain code of many models raises to a power in every evaluation.
+[[gnu::always_inline]] inline bool RealPower(TEvaluationFrame& f, Extended l, Extended r, Extended& result) {
     if (std::isnan(l) || std::isnan(r)) {
         result = l + r;
         return true;
@@ -660,7 +661,8 @@ bool IsPlainStretch(const TEquationRecord& e, std::size_t begin, std::size_t end
     return constants <= e.Constants.size();
 }
 
-bool IsPlainCode(TEquationRecord& e) {
+// In line: every evaluation asks, and the answer is kept with the equation.
+[[gnu::always_inline]] inline bool IsPlainCode(TEquationRecord& e) {
     const auto size = static_cast<int32_t>(e.Tokens.size());
     if (e.PlainTokenCount != size) {
         e.PlainConstants = PlainConstantCount(e.Tokens);

@@ -244,12 +244,14 @@ void TBlockSolve::SetResidualFloors(TModuleRecord* m) {
     for (int32_t row = m->BlockFirst; row <= m->BlockLast; ++row) {
         TEquationRecord* e = RowEquation(m, row);
         if (!e) continue;
+        // Only a row without a scale of its own takes its floor from this size.
         Extended size = 0;
-        for (int32_t h = m->RowHeads[static_cast<std::size_t>(row)]; h; h = E[static_cast<std::size_t>(h)].NextInRow) {
-            const TIncidenceEntry& entry = E[static_cast<std::size_t>(h)];
-            if (const TVariableRecord* v = entry.VarIndex >= 1 ? VariableAt(m, entry.VarIndex) : nullptr)
-                size += std::fabs(entry.Value) * TypicalSize(*v);
-        }
+        if (e->ResidualScale == 0)
+            for (int32_t h = m->RowHeads[static_cast<std::size_t>(row)]; h; h = E[static_cast<std::size_t>(h)].NextInRow) {
+                const TIncidenceEntry& entry = E[static_cast<std::size_t>(h)];
+                if (const TVariableRecord* v = entry.VarIndex >= 1 ? VariableAt(m, entry.VarIndex) : nullptr)
+                    size += std::fabs(entry.Value) * TypicalSize(*v);
+            }
         const Extended before = EffectiveResidualScale(e->ResidualScale, e->ResidualFloor);
         e->ResidualFloor = ResidualFloorFor(*e, size);
         const Extended after = EffectiveResidualScale(e->ResidualScale, e->ResidualFloor);
