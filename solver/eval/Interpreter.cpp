@@ -262,7 +262,8 @@ bool ExecuteOperand(TEvaluationFrame& f, TTokenCode t, int32_t& p) {
     }
 }
 
-bool RealPower(TEvaluationFrame& f, Extended l, Extended r, Extended& result) {
+// In line: the plain code of many models raises to a power in every evaluation.
+[[gnu::always_inline]] inline bool RealPower(TEvaluationFrame& f, Extended l, Extended r, Extended& result) {
     if (std::isnan(l) || std::isnan(r)) {
         result = l + r;
         return true;
@@ -277,9 +278,15 @@ bool RealPower(TEvaluationFrame& f, Extended l, Extended r, Extended& result) {
             result = l * l;  // the product below forms: 1 * l is l exactly
             return true;
         }
-        if (r >= 1 && r <= SmallWholePowerLimit && r == std::trunc(r) && l >= SmallestBase && l <= LargestBase) {
-            result = PowerInt(static_cast<int32_t>(r), l);
-            return true;
+        if (r >= 1 && r <= SmallWholePowerLimit && l >= SmallestBase && l <= LargestBase) {
+            // Factor by factor as PowerInt forms it (1 * l is l exactly), in line: x^3
+            // is in most models' every evaluation.
+            if (const auto n = static_cast<int32_t>(r); n == r) {
+                Extended product = l;
+                for (int32_t k = 1; k < n; ++k) product *= l;
+                result = product;
+                return true;
+            }
         }
         result = SafeExp(std::log(l) * r);
         return true;
@@ -654,7 +661,8 @@ bool IsPlainStretch(const TEquationRecord& e, std::size_t begin, std::size_t end
     return constants <= e.Constants.size();
 }
 
-bool IsPlainCode(TEquationRecord& e) {
+// In line: every evaluation asks, and the answer is kept with the equation.
+[[gnu::always_inline]] inline bool IsPlainCode(TEquationRecord& e) {
     const auto size = static_cast<int32_t>(e.Tokens.size());
     if (e.PlainTokenCount != size) {
         e.PlainConstants = PlainConstantCount(e.Tokens);
@@ -677,7 +685,13 @@ TPlainEnd RunPlainCode(TEvaluationFrame& f, TFloatingPointFaultScope* faults, st
     const TTokenCode* const code = e.Tokens.data();
     const TTokenCode* const end = code + stop;
     const Extended* constant = e.Constants.data() + firstConstant;
+    // The module's table, looked up once: nothing plain code runs can change it.
     const TModuleRecord* m = CurrentModule;
+    TVariableRecord* const* const table = m ? m->Variables.data() : nullptr;
+    const uint64_t tableSize = m && !m->Variables.empty()
+                                   ? std::min<uint64_t>(static_cast<uint64_t>(std::max<int32_t>(m->NumVariables, 0)),
+                                                        m->Variables.size() - 1)
+                                   : 0;
     Extended* const values = f.Values.data();
     TTermSizes* const sizes = f.Sizes.data();
     Extended* top = values + f.Count;  // the stack's top, its count the distance from values
@@ -691,7 +705,9 @@ TPlainEnd RunPlainCode(TEvaluationFrame& f, TFloatingPointFaultScope* faults, st
             continue;
         }
         if (t == tkVariable) {
-            const TVariableRecord* v = VariableAt(m, *p++);
+            // VariableAt's test, by one comparison: 1..NumVariables, inside the table.
+            const uint64_t index = static_cast<uint64_t>(static_cast<int64_t>(*p++) - 1);
+            const TVariableRecord* v = index < tableSize ? table[index + 1] : nullptr;
             if (!v) {
                 settle();
                 SetError(ErrMissingOperator);
@@ -757,24 +773,6 @@ TPlainEnd RunPlainCode(TEvaluationFrame& f, TFloatingPointFaultScope* faults, st
     }
     settle();
     return TPlainEnd::Done;
-}
-
-}  // namespace
-
-namespace {
-
-// 2^e, built from its bits (the scale is formed at every evaluation: no call out);
-// 0 below the normal range, where no scale is divided by anyway.
-Extended PowerOfTwo(int32_t e) {
-    if (e < -16382) return 0;
-    const uint64_t mantissa = 1ull << 63;
-    const auto exponent = static_cast<uint16_t>(std::min(e, 16383) + 16383);
-    unsigned char bytes[sizeof(Extended)] = {};
-    std::memcpy(bytes, &mantissa, sizeof mantissa);
-    std::memcpy(bytes + sizeof mantissa, &exponent, sizeof exponent);
-    Extended x;
-    std::memcpy(&x, bytes, sizeof x);
-    return x;
 }
 
 }  // namespace

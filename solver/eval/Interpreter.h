@@ -6,6 +6,7 @@
 // their run-time work in the handler tables below; an opcode whose family has not
 // installed a handler is an undefined function (ErrMissingOperator).
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -51,6 +52,20 @@ inline int32_t SizeExponent(Extended x) {
     uint16_t signAndExponent = 0;
     std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&x) + 8, sizeof signAndExponent);
     return static_cast<int32_t>(signAndExponent & 0x7fff) - 16383;
+}
+
+// 2^e, built from its bits (no call out: the residual scale forms one at every
+// evaluation); 0 below the normal range, where no scale is divided by anyway.
+inline Extended PowerOfTwo(int32_t e) {
+    if (e < -16382) return 0;
+    const uint64_t mantissa = 1ull << 63;
+    const auto exponent = static_cast<uint16_t>(std::min(e, 16383) + 16383);
+    unsigned char bytes[sizeof(Extended)] = {};
+    std::memcpy(bytes, &mantissa, sizeof mantissa);
+    std::memcpy(bytes + sizeof mantissa, &exponent, sizeof exponent);
+    Extended x;
+    std::memcpy(&x, bytes, sizeof x);
+    return x;
 }
 
 // The divisor of the relative residual of l = r, before the solver's floor (below):

@@ -84,9 +84,9 @@ bool TBlockSolve::EnsureStepVector(const TModuleRecord* m) {
 
 // After a variable of position i moved from saved: the bounds apply, and the step
 // vector keeps the change actually made.
-void TBlockSolve::ApplyVariableStep(TModuleRecord* m, int32_t i, int32_t index, TVariableRecord* v, Extended saved) {
+void TBlockSolve::ApplyVariableStep(TModuleRecord* m, int32_t i, TVariableRecord* v, Extended saved) {
     bool clamped = false;
-    ClampToBounds(index, v->Value, clamped);
+    ClampToBounds(*v, v->Value, clamped);
     const Extended change = std::fabs(v->Value - saved);
     StepVector[static_cast<std::size_t>(i)] = v->Value - saved;
     m->MaxChange = std::max(m->MaxChange, change);
@@ -109,7 +109,7 @@ bool TBlockSolve::MoveBlockVariables(TModuleRecord* m, Extended factor) {
         }
         const Extended saved = v->Value;
         v->Value = saved - factor * StepVector[static_cast<std::size_t>(i)];
-        ApplyVariableStep(m, i, index, v, saved);
+        ApplyVariableStep(m, i, v, saved);
     }
     return true;
 }
@@ -186,7 +186,7 @@ void TBlockSolve::RandomRestart(TModuleRecord* m) {
         if (!v) continue;
         const Extended saved = v->Value;
         v->Value = saved * (1 + (RestartDraw(v->UpperName, 1) - 0.5L) * RestartSpread);
-        ApplyVariableStep(m, i, index, v, saved);
+        ApplyVariableStep(m, i, v, saved);
     }
     EvaluateBlockResiduals(true);
     if (ErrorCode <= 0) NewJacobian(m);
@@ -244,12 +244,14 @@ void TBlockSolve::SetResidualFloors(TModuleRecord* m) {
     for (int32_t row = m->BlockFirst; row <= m->BlockLast; ++row) {
         TEquationRecord* e = RowEquation(m, row);
         if (!e) continue;
+        // Only a row without a scale of its own takes its floor from this size.
         Extended size = 0;
-        for (int32_t h = m->RowHeads[static_cast<std::size_t>(row)]; h; h = E[static_cast<std::size_t>(h)].NextInRow) {
-            const TIncidenceEntry& entry = E[static_cast<std::size_t>(h)];
-            if (const TVariableRecord* v = entry.VarIndex >= 1 ? VariableAt(m, entry.VarIndex) : nullptr)
-                size += std::fabs(entry.Value) * TypicalSize(*v);
-        }
+        if (e->ResidualScale == 0)
+            for (int32_t h = m->RowHeads[static_cast<std::size_t>(row)]; h; h = E[static_cast<std::size_t>(h)].NextInRow) {
+                const TIncidenceEntry& entry = E[static_cast<std::size_t>(h)];
+                if (const TVariableRecord* v = entry.VarIndex >= 1 ? VariableAt(m, entry.VarIndex) : nullptr)
+                    size += std::fabs(entry.Value) * TypicalSize(*v);
+            }
         const Extended before = EffectiveResidualScale(e->ResidualScale, e->ResidualFloor);
         e->ResidualFloor = ResidualFloorFor(*e, size);
         const Extended after = EffectiveResidualScale(e->ResidualScale, e->ResidualFloor);

@@ -99,7 +99,7 @@ private:
     void Report(TSolveEvent event);
     bool EnsureStepVector(const TModuleRecord* m);
     bool MoveBlockVariables(TModuleRecord* m, Extended factor);
-    void ApplyVariableStep(TModuleRecord* m, int32_t i, int32_t index, TVariableRecord* v, Extended saved);
+    void ApplyVariableStep(TModuleRecord* m, int32_t i, TVariableRecord* v, Extended saved);
     void RestartAfterSingularJacobian(TModuleRecord* m, int32_t restartsBefore);
     void WarnWhereSingular(TModuleRecord* m);
     void WarnSingular(TModuleRecord* m);

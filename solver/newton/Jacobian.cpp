@@ -34,15 +34,14 @@ constexpr Extended kLeastEnlargement = 10, kMostEnlargement = 1E6L;
 // Moves the variable by the step h, forward unless a bound holds it there, then
 // backward: the step made, or 0 when it cannot move either way (its value is then
 // old).
-[[gnu::always_inline]] inline Extended StepAwayForDifference(int32_t varIndex, TVariableRecord& v, Extended old,
-                                                             Extended h) {
+[[gnu::always_inline]] inline Extended StepAwayForDifference(TVariableRecord& v, Extended old, Extended h) {
     bool clamped = false;
     v.Value = old + h;
-    ClampToBounds(varIndex, v.Value, clamped);
+    ClampToBounds(v, v.Value, clamped);
     Extended d = v.Value - old;
     if (d == 0) {
         v.Value = old - h;
-        ClampToBounds(varIndex, v.Value, clamped);
+        ClampToBounds(v, v.Value, clamped);
         d = v.Value - old;
         if (d == 0) v.Value = old;
     }
@@ -61,12 +60,12 @@ int32_t QuotientRounding(Extended size, Extended d) {
 // and returns the change, with size the size of the values it comes from; rounding,
 // when given, receives the quotient's rounding.
 template <class Change>
-Extended DifferenceQuotient(int32_t varIndex, TVariableRecord& v, Change&& change, int32_t* rounding) {
+Extended DifferenceQuotient(TVariableRecord& v, Change&& change, int32_t* rounding) {
     const Extended old = v.Value;
     const Extended largest = 1E-5L * std::max(std::fabs(old), GuessSize(v));
     Extended h = DifferenceStep(v, old);
     for (;;) {
-        const Extended d = StepAwayForDifference(varIndex, v, old, h);
+        const Extended d = StepAwayForDifference(v, old, h);
         // Held at a bound from both sides: any slope will do, the step cannot move it.
         if (d == 0) {
             if (rounding) *rounding = NothingHeld;
@@ -90,7 +89,7 @@ Extended DifferenceQuotient(int32_t varIndex, TVariableRecord& v, Change&& chang
 Extended TermDerivative(int32_t varIndex, const TSumTerms& terms, int32_t* rounding) {
     TVariableRecord* v = VariableAt(CurrentModule, varIndex);
     if (!v) return 1;
-    return DifferenceQuotient(varIndex, *v, [&](Extended& size) { return terms.Change(varIndex, &size); }, rounding);
+    return DifferenceQuotient(*v, [&](Extended& size) { return terms.Change(varIndex, &size); }, rounding);
 }
 
 }  // namespace
@@ -103,7 +102,7 @@ Extended NumericalDerivative(int32_t varIndex, TEquationRecord* equation, int32_
     // The residual subtracts values about as large as its scale (a side, or the terms
     // of a side that is 0), and at least as large as itself.
     const Extended scale = std::fabs(equation->ResidualScale);
-    return DifferenceQuotient(varIndex, *v, [&](Extended& size) {
+    return DifferenceQuotient(*v, [&](Extended& size) {
         const Extended r = EvaluateResidual(equation);
         size = std::max({scale, std::fabs(r), std::fabs(base)});
         return r - base;

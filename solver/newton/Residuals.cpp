@@ -65,15 +65,19 @@ Extended EvaluateResidual(TEquationRecord* equation) {
 
 void ClampToBounds(int32_t varIndex, Extended& value, bool& clamped) {
     clamped = false;
-    TVariableRecord* v = VariableAt(CurrentModule, varIndex);
-    if (!v || v->IsString) return;
-    if (TVariableRecord* s = VariableAt(CurrentModule, v->LowerVar)) v->Lower = s->Value;
-    if (TVariableRecord* s = VariableAt(CurrentModule, v->UpperVar)) v->Upper = s->Value;
-    if (value < v->Lower) {
-        value = v->Lower + 1E-100L;
+    if (TVariableRecord* v = VariableAt(CurrentModule, varIndex)) ClampToBounds(*v, value, clamped);
+}
+
+void ClampToBounds(TVariableRecord& v, Extended& value, bool& clamped) {
+    clamped = false;
+    if (v.IsString) return;
+    if (TVariableRecord* s = VariableAt(CurrentModule, v.LowerVar)) v.Lower = s->Value;
+    if (TVariableRecord* s = VariableAt(CurrentModule, v.UpperVar)) v.Upper = s->Value;
+    if (value < v.Lower) {
+        value = v.Lower + 1E-100L;
         clamped = true;
-    } else if (value > v->Upper) {
-        value = v->Upper - 1E-100L;
+    } else if (value > v.Upper) {
+        value = v.Upper - 1E-100L;
         clamped = true;
     }
 }

@@ -81,5 +81,8 @@ void SweepWithFaultTestAtEnd(const TResidualsKept& kept, Sweep&& sweep, Replay&&
 // from; a value below the lower bound becomes lower + 1E-100, one above the upper
 // bound upper - 1E-100 (clamped set). String variables are left alone.
 void ClampToBounds(int32_t varIndex, Extended& value, bool& clamped);
+// The same for the record itself, found already (a step of every entry of every
+// Jacobian takes one).
+void ClampToBounds(TVariableRecord& v, Extended& value, bool& clamped);
 
 }  // namespace qel

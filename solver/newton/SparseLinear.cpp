@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <new>
 #include <utility>
 #include "core/errors/ErrorState.h"
@@ -930,14 +931,27 @@ void BlockFactorization::Run() {
     ScalePivotRows();
 }
 
-// Solves with the block's factors: rhs, by row from the block's first, becomes the
-// solution by column from its first; false when the observer asked to stop.
-bool SolveWithFactors(TModuleRecord* m, TOrderArrays& order, std::vector<Extended>& rhs, TSolveObserver& observer) {
+// The working vectors of the solves with one block's factors, sized once for them all.
+struct TFactorSolveWork {
+    std::vector<Extended> b;
+    std::vector<int32_t> diagonal;
+};
+
+// Solves with the block's factors for each right-hand side given (at most two): each,
+// by row from the block's first, becomes the solution by column from its first, by the
+// same operations in the same order as a solve of it alone; the lists are walked once
+// for all of them. False when the observer asked to stop.
+bool SolveWithFactors(TModuleRecord* m, TOrderArrays& order, std::initializer_list<std::vector<Extended>*> rhs,
+                      TSolveObserver& observer, TFactorSolveWork& work) {
+    constexpr std::size_t kMostSides = 2;
     const int32_t first = m->BlockFirst;
     const int32_t last = m->BlockLast;
+    const std::size_t count = std::min(rhs.size(), kMostSides);
+    std::vector<Extended>* sides[kMostSides] = {};
+    std::copy_n(rhs.begin(), count, sides);
     if (order.Ordered) {
         if (PollAbort(observer)) return false;
-        order.OrderedFactors.Solve(rhs);
+        for (std::size_t k = 0; k < count; ++k) order.OrderedFactors.Solve(*sides[k]);
         return !PollAbort(observer);
     }
 
@@ -946,59 +960,74 @@ bool SolveWithFactors(TModuleRecord* m, TOrderArrays& order, std::vector<Extende
     // there is nothing to put back afterwards).
     if (PollAbort(observer)) return false;
     const int32_t size = last - first + 1;
-    std::vector<Extended> b(static_cast<std::size_t>(size));
-    for (int32_t i = first; i <= last; ++i) b[i - first] = rhs[order.StepRow[i - first] - first];
+    const std::size_t n = static_cast<std::size_t>(size);
+    work.b.resize(n * count);
+    Extended* b[kMostSides] = {};
+    for (std::size_t k = 0; k < count; ++k) {
+        b[k] = work.b.data() + k * n;
+        for (int32_t i = first; i <= last; ++i) b[k][i - first] = (*sides[k])[order.StepRow[i - first] - first];
+    }
 
     std::vector<TIncidenceEntry>& E = IncidenceEntries(m);
     const int32_t* columnStep = order.ColumnStep.data();
     const uint32_t span = static_cast<uint32_t>(last - first);
-    std::vector<int32_t> diagonal(size, 0);
+    std::vector<int32_t>& diagonal = work.diagonal;
+    diagonal.assign(n, 0);
     // The rows of a dense rest read their factors in its square; their entries in its
     // columns are left over from the Jacobian and take no part.
     const int32_t dense = order.DenseFirst > 0 ? order.DenseFirst : last + 1;
-    const std::size_t n = order.DenseSize;
-    auto denseRow = [&](int32_t i) { return &order.DenseFactors[order.DenseRows[static_cast<std::size_t>(i - dense)] * n]; };
+    const std::size_t denseSize = order.DenseSize;
+    auto denseRow = [&](int32_t i) {
+        return &order.DenseFactors[order.DenseRows[static_cast<std::size_t>(i - dense)] * denseSize];
+    };
+    Extended sum[kMostSides] = {};
     for (int32_t i = first; i <= last; ++i) {
-        Extended sum = b[i - first];
+        for (std::size_t k = 0; k < count; ++k) sum[k] = b[k][i - first];
         const int32_t listed = i < dense ? i : dense;
         for (int32_t h = m->RowHeads[order.StepRow[i - first]]; h; h = E[h].NextInRow) {
-            const uint32_t k = static_cast<uint32_t>(E[h].Column - first);
-            if (k > span) continue;
-            const int32_t c = columnStep[k];
+            const uint32_t column = static_cast<uint32_t>(E[h].Column - first);
+            if (column > span) continue;
+            const int32_t c = columnStep[column];
             if (c < listed)
-                sum -= E[h].Value * b[c - first];
+                for (std::size_t k = 0; k < count; ++k) sum[k] -= E[h].Value * b[k][c - first];
             else if (c == i && i < dense)
                 diagonal[i - first] = h;
         }
         if (i >= dense) {
             const Extended* factors = denseRow(i);
-            for (int32_t j = dense; j < i; ++j) sum -= factors[j - dense] * b[j - first];
+            for (std::size_t k = 0; k < count; ++k)
+                for (int32_t j = dense; j < i; ++j) sum[k] -= factors[j - dense] * b[k][j - first];
         }
-        b[i - first] = sum;
+        for (std::size_t k = 0; k < count; ++k) b[k][i - first] = sum[k];
     }
     if (PollAbort(observer)) return false;
     for (int32_t i = first; i <= last; ++i)
-        if (diagonal[i - first]) b[i - first] *= E[diagonal[i - first]].Value;
+        if (diagonal[i - first])
+            for (std::size_t k = 0; k < count; ++k) b[k][i - first] *= E[diagonal[i - first]].Value;
     if (PollAbort(observer)) return false;
     for (int32_t i = last; i >= first; --i) {
-        Extended sum = b[i - first];
+        for (std::size_t k = 0; k < count; ++k) sum[k] = b[k][i - first];
         if (i >= dense) {
             const Extended* factors = denseRow(i);
-            for (int32_t j = i + 1; j <= last; ++j) sum -= factors[j - dense] * b[j - first];
-            sum /= factors[i - dense];
+            for (std::size_t k = 0; k < count; ++k) {
+                for (int32_t j = i + 1; j <= last; ++j) sum[k] -= factors[j - dense] * b[k][j - first];
+                sum[k] /= factors[i - dense];
+            }
         } else {
             for (int32_t h = m->RowHeads[order.StepRow[i - first]]; h; h = E[h].NextInRow) {
-                const uint32_t k = static_cast<uint32_t>(E[h].Column - first);
-                if (k > span) continue;
-                if (const int32_t c = columnStep[k]; c > i) sum -= E[h].Value * b[c - first];
+                const uint32_t column = static_cast<uint32_t>(E[h].Column - first);
+                if (column > span) continue;
+                if (const int32_t c = columnStep[column]; c > i)
+                    for (std::size_t k = 0; k < count; ++k) sum[k] -= E[h].Value * b[k][c - first];
             }
         }
-        b[i - first] = sum;
+        for (std::size_t k = 0; k < count; ++k) b[k][i - first] = sum[k];
     }
     if (PollAbort(observer)) return false;
 
     // x is indexed by the block's columns.
-    for (int32_t c = first; c <= last; ++c) rhs[c - first] = b[order.ColumnStep[c - first] - first];
+    for (std::size_t k = 0; k < count; ++k)
+        for (int32_t c = first; c <= last; ++c) (*sides[k])[c - first] = b[k][order.ColumnStep[c - first] - first];
     return !PollAbort(observer);
 }
 
@@ -1032,12 +1061,14 @@ void SolveLinearBlock(std::vector<Extended>& step, TBlockSolve* solve, const TDe
     BlockFactorization(m, order, solve, rules).Run();
     if (ErrorCode > 0) return;
     std::vector<Extended> x(step.begin() + first, step.begin() + last + 1);
-    if (!SolveWithFactors(m, order, x, observer)) return;
+    TFactorSolveWork work;
+    if (!SolveWithFactors(m, order, {&x}, observer, work)) return;
     // A step the rounding of the Jacobian's quotients could make as large as it is
     // says nothing: the block is singular to the accuracy its derivatives have.
-    if (const int32_t column = StepRuledByRounding(m, x, [&](std::vector<Extended>& rhs) {
-            return SolveWithFactors(m, order, rhs, observer);
-        })) {
+    if (const int32_t column =
+            StepRuledByRounding(m, x, [&](std::vector<Extended>& one, std::vector<Extended>& other) {
+                return SolveWithFactors(m, order, {&one, &other}, observer, work);
+            })) {
         ReportSingularAt(m, column);
         return;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include "core/model/VariableTable.h"
+#include "solver/eval/Interpreter.h"
 #include "solver/newton/CancelledPivots.h"
 #include "solver/newton/StructuralAnalysis.h"
 #include "solver/newton/VariableSizes.h"
@@ -19,10 +20,16 @@ Extended SignOfRow(int32_t row) {
     return (h & 1u) != 0 ? 1 : -1;
 }
 
+// x 2^e: a product by the power where that is a normal number, which rounds as
+// ldexp does and costs no call.
+Extended ScaledByPowerOfTwo(Extended x, int32_t e) {
+    return e >= -16382 && e <= 16383 ? x * PowerOfTwo(e) : std::ldexp(x, e);
+}
+
 }  // namespace
 
 int32_t StepRuledByRounding(const TModuleRecord* m, const std::vector<Extended>& x,
-                            const std::function<bool(std::vector<Extended>&)>& solveAgain) {
+                            const std::function<bool(std::vector<Extended>&, std::vector<Extended>&)>& solveAgain) {
     const int32_t first = m->BlockFirst, last = m->BlockLast;
     const std::vector<TIncidenceEntry>& E = IncidenceEntries(m);
     // Each row's rounding: the sizes of its quotients' roundings times the step.
@@ -34,7 +41,7 @@ int32_t StepRuledByRounding(const TModuleRecord* m, const std::vector<Extended>&
             const TIncidenceEntry& entry = E[static_cast<std::size_t>(h)];
             if (entry.VarIndex < 1 || entry.Rounding <= NothingHeld || entry.Column < first || entry.Column > last)
                 continue;
-            sum += std::ldexp(std::fabs(x[static_cast<std::size_t>(entry.Column - first)]), entry.Rounding);
+            sum += ScaledByPowerOfTwo(std::fabs(x[static_cast<std::size_t>(entry.Column - first)]), entry.Rounding);
         }
         any = any || sum > 0;
         rounding[static_cast<std::size_t>(row - first)] = sum;
@@ -55,13 +62,16 @@ int32_t StepRuledByRounding(const TModuleRecord* m, const std::vector<Extended>&
     // for) cannot cancel the error in both.
     int32_t ruled = 0;
     Extended worst = largestStep;
+    std::vector<Extended> errors[2] = {std::vector<Extended>(rounding.size()), std::vector<Extended>(rounding.size())};
     for (const bool alternate : {false, true}) {
-        std::vector<Extended> error(rounding.size());
+        std::vector<Extended>& error = errors[alternate ? 1 : 0];
         for (std::size_t k = 0; k < rounding.size(); ++k) {
             const int32_t row = first + static_cast<int32_t>(k);
             error[k] = SignOfRow(row) * ((alternate && (row & 1) != 0) ? -rounding[k] : rounding[k]);
         }
-        if (!solveAgain(error)) return 0;
+    }
+    if (!solveAgain(errors[0], errors[1])) return 0;
+    for (const std::vector<Extended>& error : errors)
         for (int32_t c = first; c <= last; ++c) {
             const std::size_t k = static_cast<std::size_t>(c - first);
             if (const Extended e = std::fabs(error[k]) / sizes[k]; !(e <= worst)) {
@@ -69,7 +79,6 @@ int32_t StepRuledByRounding(const TModuleRecord* m, const std::vector<Extended>&
                 ruled = c;
             }
         }
-    }
     return ruled;
 }
 

@@ -13,10 +13,11 @@
 
 namespace qel {
 
-// x: the step by column from the block's first; solveAgain solves with the same
-// factors (rhs by row in, by column out; false when stopped). The column (a block
-// position) whose change the rounding rules most, or 0 when none does.
+// x: the step by column from the block's first; solveAgain solves two right-hand
+// sides with the same factors (each by row in, by column out; false when stopped).
+// The column (a block position) whose change the rounding rules most, or 0 when none
+// does.
 int32_t StepRuledByRounding(const TModuleRecord* m, const std::vector<Extended>& x,
-                            const std::function<bool(std::vector<Extended>&)>& solveAgain);
+                            const std::function<bool(std::vector<Extended>&, std::vector<Extended>&)>& solveAgain);
 
 }  // namespace qel

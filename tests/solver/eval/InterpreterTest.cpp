@@ -251,6 +251,18 @@ TEST_F(InterpreterTest, PowerRules) {
     EXPECT_NEAR(static_cast<double>(Eval("c8 c1 c3 / ^")), 2.0, 1e-15);
 }
 
+// 2^e built from its bits is ldexp(1, e) over the whole normal range, 0 below it; a
+// value scaled by it rounds as ldexp rounds, into the subnormal range too (a rounding
+// error's size is scaled so where a step is judged).
+TEST_F(InterpreterTest, PowersOfTwoScaleAsLdexpDoes) {
+    for (int32_t e = -16445; e <= 16383; ++e)
+        ASSERT_EQ(PowerOfTwo(e), e >= -16382 ? std::ldexp(1.0L, e) : 0.0L) << e;
+    const Extended values[] = {1, 3, 0.1L, 1.0L / 3, 123456.789L, 1E-300L, 1E300L, 0x1.fffffffffffffffep0L};
+    for (const Extended x : values)
+        for (int32_t e = -16382; e <= 16383; e += e > -15500 && e < 16000 ? 97 : 1)
+            ASSERT_EQ(x * PowerOfTwo(e), std::ldexp(x, e)) << static_cast<double>(x) << " " << e;
+}
+
 // x^n for whole n from 1 to 8 is a product; it agrees with exp(n ln x), as it was
 // computed before, to one unit in the last place of a double (relatively: a double's
 // range is not the limit), over bases from 1E-30 to 1E30 and beyond, and the step
@@ -551,6 +563,10 @@ TEST_F(InterpreterTest, MalformedCodeGivesAnErrorInsteadOfACrash) {
         {"", ErrMissingOperator}, {"+", ErrMissingOperator}, {"c1 +", ErrMissingOperator},
         {"c1 =", ErrMissingOperator}, {"neg", ErrMissingOperator}, {"deg", ErrMissingOperator},
         {"c1 c2", ErrMissingOperator}, {"v99", ErrMissingOperator}, {"v0", ErrMissingOperator},
+        // Around either end of the module's table: one variable, 10,001 slots.
+        {"v2", ErrMissingOperator}, {"v1 v2 +", ErrMissingOperator}, {"v-1", ErrMissingOperator},
+        {"v10000", ErrMissingOperator}, {"v10001", ErrMissingOperator}, {"v-2147483648", ErrMissingOperator},
+        {"v2147483647", ErrMissingOperator},
         {"#-2 #-2147483648", ErrMissingOperator}, {"#-2", ErrMissingOperator}, {"#-7", ErrMissingOperator},
         {"k5", ErrMissingOperator}, {"#-1", ErrMissingOperator}, {"#-5", ErrMissingOperator},
         {"j99", ErrMissingOperator}, {"l0", ErrMissingOperator}, {"l-1", ErrMissingOperator},

@@ -16,6 +16,7 @@
 #include "core/model/ModelStore.h"
 #include "core/base/RunState.h"
 #include "solver/newton/SparseLinear.h"
+#include "solver/newton/StepRounding.h"
 #include "solver/newton/StructuralAnalysis.h"
 #include "support/QelTest.h"
 
@@ -237,6 +238,105 @@ TEST_F(SparseLinearTest, TheDenseEliminationAgreesWithTheSparseOne) {
         EXPECT_EQ(step, (std::vector<Extended>{0, 10, 20, 30})) << mode.what;
         ClearErrorState();
     }
+}
+
+// Each entry's quotient is good to 2^Rounding of the values it came from: a step whose
+// error from those roundings (J^-1 of each row's rounding times the step, under two
+// patterns of signs) exceeds the step itself is reported singular. The factors' solves
+// of both patterns, on the lists and in a dense rest, judge every random block as the
+// rule applied with a dense elimination of the test's own does, wherever the two are
+// not within a factor of two of the edge.
+TEST_F(SparseLinearTest, StepsMadeOfTheirRoundingAreJudgedAsADenseSolveJudgesThem) {
+    struct Case {
+        Matrix a;
+        std::vector<Extended> b;
+        std::map<std::pair<int32_t, int32_t>, int32_t> rounding;
+    };
+    std::vector<Case> cases;
+    std::mt19937 rng(5151);
+    for (int trial = 0; trial < 200; ++trial) {
+        Case c;
+        RandomSystem(rng, c.a, c.b, 0.5);
+        const int32_t finest = std::uniform_int_distribution<int32_t>(-40, -2)(rng);
+        for (const auto& entry : c.a) c.rounding[entry.first] = std::uniform_int_distribution<int32_t>(finest, finest + 6)(rng);
+        cases.push_back(std::move(c));
+    }
+    // Two rows all but equal, at every place in a diagonal block: their error cancels
+    // where both rows' roundings have one sign, and the other pattern of signs finds it.
+    constexpr int32_t kSize = 24;
+    for (int32_t k = 1; k < kSize; ++k) {
+        Case c;
+        c.b.assign(kSize + 1, 1);
+        for (int32_t i = 1; i <= kSize; ++i) c.a[{i, i}] = 2;
+        c.a[{k, k}] = 1;
+        c.a[{k, k + 1}] = 1;
+        c.a[{k + 1, k}] = 1;
+        c.a[{k + 1, k + 1}] = 1.01L;
+        for (const auto& entry : c.a) c.rounding[entry.first] = entry.first.first == k || entry.first.first == k + 1 ? -6 : -60;
+        cases.push_back(std::move(c));
+    }
+    const TDenseLuSwitch modes[] = {{MaxIncidencePositions + 1, 1}, {1, 0}, {3, 0.2L}};
+    int ruled = 0, passed = 0, ruledByOnePatternAlone[2] = {0, 0};
+    for (const TDenseLuSwitch& mode : modes) {
+        for (std::size_t trial = 0; trial < cases.size(); ++trial) {
+            const Case& c = cases[trial];
+            const int32_t n = static_cast<int32_t>(c.b.size()) - 1;
+            std::vector<Extended> x;
+            if (!DenseSolve(n, c.a, c.b, x)) continue;
+            const auto setRoundings = [&] {
+                auto& E = IncidenceEntries(m_);
+                for (std::size_t h = 1; h < E.size(); ++h)
+                    if (E[h].Row != 0) E[h].Rounding = c.rounding.at({RowNumber(E[h]), E[h].VarIndex});
+            };
+            // The rule with the test's dense elimination, and how far each pattern's
+            // error lies from the step.
+            Build(n, c.a);
+            setRoundings();
+            const std::vector<Extended> step(x.begin() + 1, x.end());
+            Extended largestStep = 0;
+            for (const Extended v : step) largestStep = std::max(largestStep, std::fabs(v));
+            Extended worst[2] = {0, 0};
+            bool solvedDense = true;
+            const int32_t column = StepRuledByRounding(m_, step, [&](std::vector<Extended>& one, std::vector<Extended>& other) {
+                std::vector<Extended>* sides[] = {&one, &other};
+                for (int k = 0; k < 2; ++k) {
+                    std::vector<Extended> rhs(1, 0), solution;
+                    rhs.insert(rhs.end(), sides[k]->begin(), sides[k]->end());
+                    solvedDense = solvedDense && DenseSolve(n, c.a, rhs, solution);
+                    if (!solvedDense) return false;
+                    sides[k]->assign(solution.begin() + 1, solution.end());
+                    for (const Extended v : *sides[k]) worst[k] = std::max(worst[k], std::fabs(v));
+                }
+                return true;
+            });
+            ASSERT_TRUE(solvedDense);
+            const Extended ratio = std::max(worst[0], worst[1]) / largestStep;
+            if (ratio > 0.5L && ratio < 2) continue;
+            const bool expected = ratio >= 2;
+            EXPECT_EQ(column != 0, expected) << "case " << trial;
+            // The block's own factors.
+            ClearErrorState();
+            Build(n, c.a);
+            setRoundings();
+            std::vector<Extended> solved = c.b;
+            SolveLinearBlock(solved, nullptr, mode);
+            EXPECT_EQ(ErrorCode == ErrSingularEquation || ErrorCode == ErrInconsistentSet, expected)
+                << "case " << trial << " ratio " << static_cast<double>(ratio);
+            if (expected) {
+                EXPECT_EQ(solved, c.b) << "case " << trial;
+                ++ruled;
+                for (int k = 0; k < 2; ++k) ruledByOnePatternAlone[k] += worst[1 - k] / largestStep < 0.5L;
+            } else {
+                ++passed;
+            }
+            ClearErrorState();
+        }
+    }
+    // Both verdicts, and either pattern of signs deciding alone, were met.
+    EXPECT_GT(ruled, 20);
+    EXPECT_GT(passed, 20);
+    EXPECT_GT(ruledByOnePatternAlone[0], 0);
+    EXPECT_GT(ruledByOnePatternAlone[1], 0);
 }
 
 // A dense system written as partial sums of its long rows (p1 = a11 x1 + a12 x2,
