@@ -15,6 +15,7 @@
 #include "core/errors/MessageIds.h"
 #include "core/settings/Settings.h"
 #include "solver/SolveObserver.h"
+#include "solver/newton/FillForecast.h"
 #include "solver/newton/MinimumDegreeOrder.h"
 
 namespace qel {
@@ -89,6 +90,7 @@ public:
     std::unordered_set<const TEquationRecord*> WholeRows;
     // The fill-reducing order of the last large block factorised in one.
     TKeptFillOrder FillOrder;
+    TKeptSparseBlock SparseBlock;
     // Newton iterations, and blocks begun, so far.
     int32_t Iterations = 0;
     int32_t BlocksSolved = 0;

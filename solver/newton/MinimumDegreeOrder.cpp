@@ -59,7 +59,12 @@ MinimumDegreeElimination::MinimumDegreeElimination(int32_t n, const std::vector<
                 ++links[i];
                 ++links[j];
             }
-    for (int32_t i = 0; i < n; ++i) nodes_[i].reserve(static_cast<std::size_t>(links[i]));
+    // Room for a few elements too: most nodes meet that many before their own turn.
+    constexpr std::size_t kElementsFirst = 4;
+    for (int32_t i = 0; i < n; ++i) {
+        nodes_[i].reserve(static_cast<std::size_t>(links[i]));
+        elements_[i].reserve(kElementsFirst);
+    }
     for (int32_t j = 0; j < n; ++j)
         for (int32_t t = start[j]; t < start[j + 1]; ++t) {
             const int32_t i = index[t];
@@ -189,8 +194,9 @@ void MinimumDegreeElimination::Eliminate(int32_t p, int32_t step) {
         degree = std::min({degree, left - 1, degree_[i] + made - 1});
         Insert(i, std::max(degree, 0));
     }
-    // The element keeps the list; p's own, no longer needed, is the next one's start.
-    nodes_[p].swap(made_);
+    // The element keeps a copy in p's own list, no longer needed (its room mostly
+    // suffices); made_ keeps its room for the next element.
+    nodes_[p].assign(made_.begin(), made_.end());
 }
 
 std::vector<int32_t> MinimumDegreeElimination::Run() {

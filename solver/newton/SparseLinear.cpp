@@ -13,6 +13,7 @@
 #include "solver/newton/MinimumDegreeOrder.h"
 #include "solver/newton/OrderedSparseLu.h"
 #include "solver/newton/CancelledPivots.h"
+#include "solver/newton/FillForecast.h"
 #include "solver/newton/Residuals.h"
 #include "solver/newton/StepRounding.h"
 #include "solver/newton/StructuralAnalysis.h"
@@ -49,6 +50,16 @@ struct TOrderArrays {
     TOrderedSparseLu OrderedFactors;
 };
 
+// A block's pattern by columns (positions counted from first), the row paired with
+// each column, and the fill-reducing order made for those pairs.
+struct TFillOrderPlan {
+    TSparseColumns a;
+    std::vector<int32_t> pairedRow;
+    std::vector<int32_t> made;  // the order, where no solve keeps one
+    const std::vector<int32_t>* order = nullptr;
+    double work = 0;  // the multiplications of a factorisation in that order
+};
+
 class BlockFactorization {
 public:
     BlockFactorization(TModuleRecord* module, TOrderArrays& order, TBlockSolve* solve, const TDenseLuSwitch& rules)
@@ -73,9 +84,20 @@ private:
     // Everything as before the first pass, for the second, which pivots by columns
     // or, byColumns false, by rows again.
     void StartOver(std::size_t entriesBefore, bool byColumns);
+    // The block's pattern by columns, each column paired with a row, and the
+    // fill-reducing order made for those pairs. May throw std::bad_alloc.
+    void PlanFillReducingOrder(TFillOrderPlan& plan);
+    void BlockColumns(TSparseColumns& a) const;
+    void PairAndOrder(TFillOrderPlan& plan);
     // The block in a fill-reducing order, factorised apart from the lists; false when
     // a column has no usable pivot in that order (or memory is short).
     bool FactorInFillReducingOrder();
+    bool FactorInFillReducingOrder(TFillOrderPlan& plan);
+    // Whether the block's pattern alone shows that the rows' rule would fill it in far
+    // beyond its budget: then it takes the fill-reducing order at once, which plan
+    // holds, instead of a first pass given up. False for a block whose pattern stays
+    // sparse in the rows' rule (a chain, a band: no order is made for it).
+    bool PatternFillsIn(TFillOrderPlan& plan);
     bool InBlock(int32_t position) const {
         return static_cast<uint32_t>(position - first_) <= static_cast<uint32_t>(last_ - first_);
     }
@@ -147,6 +169,8 @@ private:
     std::vector<Extended> pivotValues_;
     std::vector<int32_t> pivotHeld_;
     std::vector<int32_t> columnLength_;
+    // Whether this factorisation found the block's pattern to stay sparse.
+    bool sparsePattern_ = false;
     // Entries of each row in the unpivoted columns, kept up to date as the elimination
     // goes (counting them again after every pivot cost the square of a row's length),
     // and their sum over the unpivoted rows.
@@ -689,63 +713,112 @@ void BlockFactorization::StartOver(std::size_t entriesBefore, bool byColumns) {
     MeasureHeldSizes();
 }
 
+void BlockFactorization::PlanFillReducingOrder(TFillOrderPlan& plan) {
+    BlockColumns(plan.a);
+    PairAndOrder(plan);
+}
+
+void BlockFactorization::BlockColumns(TSparseColumns& a) const {
+    a.n = last_ - first_ + 1;
+    a.start.reserve(static_cast<std::size_t>(a.n) + 1);
+    a.start.push_back(0);
+    // The columns' lengths as last measured hold at least the block's entries.
+    std::size_t most = 0;
+    for (const int32_t length : columnLength_) most += static_cast<std::size_t>(std::max(length, 0));
+    a.row.reserve(most);
+    a.value.reserve(most);
+    for (int32_t c = first_; c <= last_; ++c) {
+        for (int32_t h = m_->ColumnHeads[c]; h; h = E_[h].NextInColumn)
+            if (InBlock(E_[h].Row)) {
+                a.row.push_back(E_[h].Row - first_);
+                a.value.push_back(E_[h].Value);
+            }
+        a.start.push_back(static_cast<int32_t>(a.row.size()));
+    }
+}
+
+void BlockFactorization::PairAndOrder(TFillOrderPlan& plan) {
+    const TSparseColumns& a = plan.a;
+    // Each column is paired with a row, and the order is made for pivots on those
+    // pairs: with each row's largest entry when these fall in distinct columns (a
+    // grid, any diagonally dominant block), else with the row of its position (the
+    // matching of the structural analysis).
+    std::vector<int32_t>& pairedRow = plan.pairedRow;
+    pairedRow.assign(static_cast<std::size_t>(a.n), -1);
+    std::vector<int32_t> largest(static_cast<std::size_t>(a.n), -1);
+    std::vector<Extended> largestValue(static_cast<std::size_t>(a.n), -1);
+    for (int32_t c = 0; c < a.n; ++c)
+        for (int32_t t = a.start[c]; t < a.start[c + 1]; ++t)
+            if (const Extended v = std::fabs(a.value[t]) * ColumnWeight(c + first_); v > largestValue[a.row[t]]) {
+                largestValue[a.row[t]] = v;
+                largest[a.row[t]] = c;
+            }
+    bool distinct = true;
+    for (int32_t r = 0; r < a.n && distinct; ++r) {
+        distinct = largest[r] >= 0 && pairedRow[largest[r]] < 0;
+        if (distinct) pairedRow[largest[r]] = r;
+    }
+    if (!distinct)
+        for (int32_t c = 0; c < a.n; ++c) pairedRow[c] = c;
+    // The pattern by pairs: row r stands for the column paired with it.
+    std::vector<int32_t> pairedColumn(static_cast<std::size_t>(a.n));
+    for (int32_t c = 0; c < a.n; ++c) pairedColumn[pairedRow[c]] = c;
+    std::vector<int32_t> neighbours(a.row.size());
+    for (std::size_t t = 0; t < a.row.size(); ++t) neighbours[t] = pairedColumn[a.row[t]];
+    plan.order = solve_ ? &solve_->FillOrder.OrderFor(a.n, a.start, neighbours, plan.work)
+                        : &(plan.made = MinimumDegreeOrder(a.n, a.start, neighbours, &plan.work));
+}
+
 bool BlockFactorization::FactorInFillReducingOrder() {
     try {
-        TSparseColumns a;
-        a.n = last_ - first_ + 1;
-        a.start.reserve(static_cast<std::size_t>(a.n) + 1);
-        a.start.push_back(0);
-        for (int32_t c = first_; c <= last_; ++c) {
-            for (int32_t h = m_->ColumnHeads[c]; h; h = E_[h].NextInColumn)
-                if (InBlock(E_[h].Row)) {
-                    a.row.push_back(E_[h].Row - first_);
-                    a.value.push_back(E_[h].Value);
-                }
-            a.start.push_back(static_cast<int32_t>(a.row.size()));
-        }
-        // Each column is paired with a row, and the order is made for pivots on those
-        // pairs: with each row's largest entry when these fall in distinct columns (a
-        // grid, any diagonally dominant block), else with the row of its position (the
-        // matching of the structural analysis).
-        std::vector<int32_t> pairedRow(static_cast<std::size_t>(a.n), -1), largest(static_cast<std::size_t>(a.n), -1);
-        std::vector<Extended> largestValue(static_cast<std::size_t>(a.n), -1);
-        for (int32_t c = 0; c < a.n; ++c)
-            for (int32_t t = a.start[c]; t < a.start[c + 1]; ++t)
-                if (const Extended v = std::fabs(a.value[t]) * ColumnWeight(c + first_); v > largestValue[a.row[t]]) {
-                    largestValue[a.row[t]] = v;
-                    largest[a.row[t]] = c;
-                }
-        bool distinct = true;
-        for (int32_t r = 0; r < a.n && distinct; ++r) {
-            distinct = largest[r] >= 0 && pairedRow[largest[r]] < 0;
-            if (distinct) pairedRow[largest[r]] = r;
-        }
-        if (!distinct)
-            for (int32_t c = 0; c < a.n; ++c) pairedRow[c] = c;
-        // The pattern by pairs: row r stands for the column paired with it.
-        std::vector<int32_t> pairedColumn(static_cast<std::size_t>(a.n));
-        for (int32_t c = 0; c < a.n; ++c) pairedColumn[pairedRow[c]] = c;
-        std::vector<int32_t> neighbours(a.row.size());
-        for (std::size_t t = 0; t < a.row.size(); ++t) neighbours[t] = pairedColumn[a.row[t]];
+        TFillOrderPlan plan;
+        PlanFillReducingOrder(plan);
+        return FactorInFillReducingOrder(plan);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool BlockFactorization::FactorInFillReducingOrder(TFillOrderPlan& plan) {
+    try {
         // A pattern without a good order (scattered entries, a graph with no small cut)
         // fills in whatever the order: there the rows' order, which goes on as a dense
         // LU once the rest has filled, is the faster.
-        double work = 0;
-        std::vector<int32_t> made;
-        const std::vector<int32_t>& order = solve_ ? solve_->FillOrder.OrderFor(a.n, a.start, neighbours, work)
-                                                   : (made = MinimumDegreeOrder(a.n, a.start, neighbours, &work));
-        const double size = a.n;
-        if (work > static_cast<double>(rules_.OrderedMostWork) * size * size * size / 3) return false;
+        const double size = plan.a.n;
+        if (plan.work > static_cast<double>(rules_.OrderedMostWork) * size * size * size / 3) return false;
         if (PollAbort(solve_ ? solve_->Observer() : HeadlessSolveObserver())) return true;
         // A pivot within a tenth of its column's largest, as the rows' rule asks of
         // its own; the diagonal, which the order was made for, when it is one.
-        if (!order_.OrderedFactors.Factor(a, order, pairedRow, 0.1L, rowWeight_.empty() ? nullptr : &rowWeight_))
+        if (!order_.OrderedFactors.Factor(plan.a, *plan.order, plan.pairedRow, 0.1L,
+                                          rowWeight_.empty() ? nullptr : &rowWeight_))
             return false;
     } catch (const std::bad_alloc&) {
         return false;
     }
     order_.Ordered = true;
     return true;
+}
+
+bool BlockFactorization::PatternFillsIn(TFillOrderPlan& plan) {
+    // A block of fewer than four and a half entries a column on average (a chain, a
+    // tree, a band of three) is not looked at: such blocks seldom fill in, and one that
+    // does still finds out in its first pass.
+    std::size_t entries = 0;
+    for (const int32_t length : columnLength_) entries += static_cast<std::size_t>(std::max(length, 0));
+    if (2 * entries < 9 * columnLength_.size()) return false;
+    try {
+        BlockColumns(plan.a);
+        // The budget the rows' first pass would have, against what the pattern costs
+        // it laid out as a band (cheap: a chain or a band stops here), then against the
+        // multiplications of the order made for it.
+        const double budget = static_cast<double>(rules_.WorkPerEntry) * static_cast<double>(plan.a.row.size());
+        const double bandLimit = static_cast<double>(rules_.StraightBandWork) * budget;
+        if (BandEliminationWork(plan.a.n, plan.a.start, plan.a.row, bandLimit) < bandLimit) return false;
+        PairAndOrder(plan);
+        return plan.work >= static_cast<double>(rules_.StraightOrderWork) * budget;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 void BlockFactorization::Equilibrate() {
@@ -780,8 +853,28 @@ void BlockFactorization::BackToJacobian(std::size_t entriesBefore) {
 bool BlockFactorization::Attempt(std::size_t entriesBefore) {
     const int32_t size = last_ - first_ + 1;
     const bool shortColumns = ShortColumnsAbound();
-    const bool budgeted = size >= rules_.MinimumRows && rules_.WorkPerEntry > 0 &&
-                          (shortColumns || size >= rules_.OrderedMinimumRows) && KeepJacobian();
+    const bool mayStartOver = size >= rules_.MinimumRows && rules_.WorkPerEntry > 0 &&
+                              (shortColumns || size >= rules_.OrderedMinimumRows);
+    // A block whose pattern an earlier Newton step found to stay sparse, its lists as
+    // then, is not judged again.
+    const bool knownSparse = solve_ && solve_->SparseBlock.Holds(m_, first_, last_, entriesBefore);
+    if (mayStartOver && !shortColumns && !knownSparse) {
+        // What the first pass would find out by giving up, the pattern tells before it:
+        // the factors are those the order would have had after it. When the order finds
+        // no usable pivot, the rows' rule runs to the end, as after a first pass.
+        TFillOrderPlan plan;
+        if (PatternFillsIn(plan)) {
+            if (FactorInFillReducingOrder(plan)) return true;
+            if (held_.empty()) MeasureHeldSizes();
+            Eliminate(false);
+            return true;
+        }
+        sparsePattern_ = true;
+    }
+    // The sizes held serve the rows' rule only (a second attempt has them measured).
+    if (held_.empty()) MeasureHeldSizes();
+    // jacobian_ holds the block's values where nothing changed them since they were kept.
+    const bool budgeted = mayStartOver && (!jacobian_.empty() || KeepJacobian());
     if (Eliminate(budgeted)) {
         if (shortColumns) {
             StartOver(entriesBefore, true);
@@ -810,7 +903,6 @@ void BlockFactorization::Run() {
         (solve_ ? solve_->Observer() : HeadlessSolveObserver()).MemoryShort();
         return;
     }
-    MeasureHeldSizes();
     const std::size_t entriesBefore = E_.size();
     // The error state as it came (a warning may stand), for a second attempt.
     const TErrorStateMark errorStateBefore;
@@ -831,6 +923,9 @@ void BlockFactorization::Run() {
         Attempt(entriesBefore);
     }
     if (ErrorCode > 0) return;
+    if (sparsePattern_ && solve_) solve_->SparseBlock.Keep(m_, first_, last_, E_.size());
+    // Factors in a fill-reducing order are kept apart: the lists keep the Jacobian.
+    if (order_.Ordered) return;
     FinishOrder(order_.RowStep, order_.StepRow);
     FinishOrder(order_.ColumnStep, order_.StepColumn);
     ScalePivotRows();

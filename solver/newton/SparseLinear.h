@@ -41,7 +41,12 @@ class TBlockSolve;
 // order. When the order would multiply more, or some column has no usable pivot in
 // it, the first pass goes on from the start, to the end, as it always did. Blocks
 // that do not start over are factorised exactly as without it. WorkPerEntry 0: never
-// start over.
+// start over. A block of four and a half entries a column or more whose pattern laid
+// out as a band would walk StraightBandWork times the budget, and whose own order
+// multiplies StraightOrderWork times it, takes that order without a first pass (the
+// grid of a differential equation of 900 unknowns or more does; a chain or a band
+// never gets as far as making an order). A block found so to stay sparse is not
+// judged again in the solve's later Newton steps while its lists stay as they were.
 struct TDenseLuSwitch {
     int32_t MinimumRows = 40;
     long double Fill = 0.4L;
@@ -49,13 +54,17 @@ struct TDenseLuSwitch {
     long double ShortColumnShare = 0.5L;
     int32_t OrderedMinimumRows = 200;
     long double OrderedMostWork = 0.02L;
+    long double StraightBandWork = 16;
+    long double StraightOrderWork = 2.5L;
 };
 
 // step is indexed by position (1..NumSolve); on entry positions BlockFirst..BlockLast
 // hold the right-hand side (the residuals of the block's rows), on return the solution,
 // position i belonging to column i. Afterwards the rows and columns are in their block
 // order again, the entries hold the LU factors (of a block that went on as a dense LU,
-// those of the rows eliminated before it) and the fill-in entries stay in the lists.
+// those of the rows eliminated before it; of a block factorised in a fill-reducing
+// order, kept apart, none: the entries keep the Jacobian) and the fill-in entries stay
+// in the lists.
 // A singular block sets ErrSingularEquation (ErrInconsistentSet when the failing
 // row has no equation) with the equation in LastEquation, and leaves step unchanged.
 // Between its stages it asks the solve's observer (the headless one without a solve)

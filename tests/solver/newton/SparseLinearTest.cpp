@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <limits>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -579,6 +580,51 @@ TEST_F(SparseLinearTest, LargeSingularBlockIsReportedAsBefore) {
     EXPECT_GE(reported[0], 1);
     EXPECT_LE(reported[0], 400);
     EXPECT_EQ(reported[0], reported[1]);
+}
+
+// A block whose pattern shows it would fill in takes its fill-reducing order at once:
+// its solution is the one it had when the rows' rule first ran out of its budget, to
+// the last bit, and a singular one is reported as then, at the same equation. Each
+// block solved with the pattern never judged, judged as it is by default, and always
+// taken straight to the order.
+TEST_F(SparseLinearTest, AFillingBlockTakenStraightToItsOrderSolvesAsAfterAFirstPass) {
+    Matrix singular = GridBlock(40, 1, 0);
+    for (int32_t c = 1; c <= 1600; ++c) singular.erase({5, c});
+    for (const auto& [rc, v] : Matrix(singular))
+        if (rc.first == 9 || rc.first == 30) singular[{5, rc.second}] += v;
+    const struct {
+        const char* name;
+        Matrix a;
+    } cases[] = {{"grid", GridBlock(40, 37, 0)},
+                 {"convection", GridBlock(36, 29, 0.3L)},
+                 {"near dominant", ScatteredBlock(900, true, 6)},
+                 {"singular", singular}};
+    TDenseLuSwitch never, always;
+    never.StraightBandWork = std::numeric_limits<long double>::infinity();
+    always.StraightBandWork = always.StraightOrderWork = 0;
+    for (const auto& c : cases) {
+        const int32_t n = static_cast<int32_t>(c.a.rbegin()->first.first);
+        std::vector<Extended> b(n + 1, 0);
+        for (int32_t r = 1; r <= n; ++r) b[r] = ((r - 1) * 13) % 17 - 8;
+        std::vector<std::vector<Extended>> results;
+        std::vector<std::pair<int32_t, std::ptrdiff_t>> verdicts;
+        for (const TDenseLuSwitch& rules : {never, TDenseLuSwitch{}, always}) {
+            ClearErrorState();
+            Build(n, c.a);
+            std::vector<Extended> step = b;
+            SolveLinearBlock(step, nullptr, rules);
+            results.push_back(step);
+            verdicts.emplace_back(ErrorCode,
+                                  std::find(equations_.begin(), equations_.end(), m_->LastEquation) - equations_.begin());
+            ExpectStructureIntact(m_, n, equations_);
+        }
+        ClearErrorState();
+        EXPECT_EQ(verdicts[0].first, std::string(c.name) == "singular" ? ErrSingularEquation : 0) << c.name;
+        for (std::size_t k = 1; k < results.size(); ++k) {
+            EXPECT_EQ(results[k], results[0]) << c.name << " " << k;
+            EXPECT_EQ(verdicts[k], verdicts[0]) << c.name << " " << k;
+        }
+    }
 }
 
 // Whether a block is singular does not depend on the units of its rows and columns. A
