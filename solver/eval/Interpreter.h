@@ -29,8 +29,11 @@ inline constexpr int32_t MaxEvaluationDepth = 400;
 // The relational "=" of IF conditions: operands whose relative difference is below
 // this are equal.
 inline constexpr Extended RelationalTolerance = 1E-19L;
-// A residual scale at or below this in magnitude is not divided by.
-inline constexpr Extended SmallestResidualScale = 1E-30L;
+// A residual scale at or below this in magnitude is not divided by: the bottom of the
+// normal range, with room for the residual's own 64 bits. Any larger scale is: an
+// equation whose terms are all tiny (x^3 = 8E-54) is judged against them as any other,
+// where a residual taken as it is would pass every point near 0.
+inline constexpr Extended SmallestResidualScale = std::numeric_limits<Extended>::min() * 0x1p64L;
 // The right side of an equation below this fraction of the size of its terms is
 // small against the rounding of those terms: its residual is measured against that
 // fraction of the terms instead of against the side. Under the default tolerance of

@@ -155,9 +155,12 @@ TEST_F(InterpreterTest, EqualsScalesTheResidualByTheRightSide) {
         {"v1 c5 =", 4, -1, 5, -0.2L},                // X = 5 with X = 4
         // Right side 0: judged against its terms (4 and 3, whose binary size is 4).
         {"v1 c3 - c0 =", 4, 1, 4, 0.25L},
-        {"v1 c1e-31 =", 1, 1 - 1E-31L, 1E-31L, 1 - 1E-31L},   // too small to divide by
-        {"v1 c-1e-31 =", 1, 1 + 1E-31L, -1E-31L, 1 + 1E-31L}, // the size counts, not the sign
-        {"v1 c1e-29 =", 1, 1 - 1E-29L, 1E-29L, (1 - 1E-29L) / 1E-29L},
+        // A tiny side is divided by as any other (x^3 = 8E-54 is judged against 8E-54);
+        // only a scale at the bottom of the range, where the quotient would overflow, is not.
+        {"v1 c1e-31 =", 1, 1 - 1E-31L, 1E-31L, (1 - 1E-31L) / 1E-31L},
+        {"v1 c-1e-54 =", 1, 1 + 1E-54L, -1E-54L, (1 + 1E-54L) / -1E-54L},  // the sign kept
+        {"v1 c1e-4920 =", 1, 1, 1E-4920L, 1},        // too small to divide by
+        {"v1 c-1e-4920 =", 1, 1, -1E-4920L, 1},      // the size counts, not the sign
         {"c5 v1 =", 0, 5, 0, 5},                     // right side 0 (X = 0), no sum: absolute
         // 0 = X^2 - 4 with X = 3: scaled by the right side the residual would be -1
         // wherever X is, and Newton would never move; it is judged against its terms

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -190,6 +191,47 @@ TEST_F(UnitsAndScalesTest, AQuotientOfNearlyEqualDifferencesIsJudgedAgainstItsVa
             EXPECT_EQ(ErrorCode, 0) << form.what << ", guess " << guess << ": " << MessageText;
             EXPECT_NEAR(static_cast<double>(ValueOf("NTU") / root), 1.0, 1E-5) << form.what << ", guess " << guess;
         }
+}
+
+// Equations whose every term is tiny (a root of 2E-18 written with its cube, a pair at
+// 1E-12): judged against their own terms like any other, never as met because the
+// terms are small in themselves. The cube root and the pair's root by hand; a sum of
+// squares against a negative side has no solution and must never be reported solved.
+TEST_F(UnitsAndScalesTest, EquationsOfTinyTermsAreJudgedAgainstThemAndNeverMetAtAWrongPoint) {
+    // Solved without a word (a box says the equations are outside the tolerance, or
+    // asks whether to go on iterating: No).
+    const auto solved = [&](const std::string& text) {
+        platform_.answers.assign(1, platform::mrCancel);
+        platform_.shownBoxes.clear();
+        return Solve(text).Solved && platform_.shownBoxes.empty();
+    };
+    for (const double root : {2E-18, 1E-30, 3E-60, 1E-100}) {
+        char cube[40];
+        std::snprintf(cube, sizeof cube, "%.17g", root * root * root);
+        const std::string c = cube;
+        for (const std::string& form : {"x^3 = " + c, c + " = x^3", "x*x*x = " + c, "x^3 - " + c + " = 0"})
+            for (const double guess : {1.5 * root, 10 * root, 0.3 * root, 1.0}) {
+                const std::string what = form + " from " + std::to_string(guess);
+                char g[40];
+                std::snprintf(g, sizeof g, "%.17g", guess);
+                if (!solved(form + "\r\n" + Guesses({{"x", g}}))) continue;
+                EXPECT_NEAR(static_cast<double>(ValueOf("x") / root), 1, 1E-5) << what;
+            }
+    }
+    for (const double s : {1E-9, 1E-12, 1E-15, 1E-20}) {
+        char side[40], pair[40];
+        std::snprintf(side, sizeof side, "%.17g", 9 * s * s * s);
+        std::snprintf(pair, sizeof pair, "%.17g", s);
+        const std::string what = "x^3 + y^3 = " + std::string(side) + ", x - y = " + pair;
+        if (solved("x^3 + y^3 = " + std::string(side) + "\r\nx - y = " + pair + "\r\n")) {
+            EXPECT_NEAR(static_cast<double>(ValueOf("x") / (2 * s)), 1, 1E-5) << what;
+            EXPECT_NEAR(static_cast<double>(ValueOf("y") / s), 1, 1E-5) << what;
+        }
+        std::snprintf(side, sizeof side, "%.17g", s * s);
+        for (const std::string& none : {"x^2 + y^2 = -" + std::string(side) + "\r\nx - y = 0\r\n",
+                                        "x^2 + y^2 = -" + std::string(side) + "\r\nx - y = 0\r\n" + Guesses({{"x", pair}, {"y", pair}})})
+            EXPECT_FALSE(solved(none)) << none;
+    }
 }
 
 // Powell's singular function, whose root 0 is where its Jacobian has rank 2 and every
