@@ -12,8 +12,10 @@ namespace qel {
 
 namespace {
 
-// The error is a sum of roundings of either sign: signs drawn by row (a fixed hash),
-// so that the sum does not cancel along whatever pattern a block's rows have.
+// The error is a sum of roundings of either sign: signs by row from a fixed hash. Its
+// bit keeps one sign over stretches of about twenty rows (rows 1 to 20 +, 21 to 40 -,
+// ...), so it is the second pattern below, alternate rows turned round, that keeps
+// neighbouring rows that are multiples of each other from cancelling.
 Extended SignOfRow(int32_t row) {
     uint32_t h = static_cast<uint32_t>(row) * 2654435761u;
     h ^= h >> 15;
