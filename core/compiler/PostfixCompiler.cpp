@@ -223,7 +223,9 @@ void ParseNumber(const std::string& text, int32_t& position) {
     }
     bool ok = false;
     const Extended value = ParseValueText(number, ok);
-    if (!ok) {
+    // A constant below the number range would be read as 0 or with a few bits of
+    // its digits: the equation would hold another number than the one written.
+    if (!ok || ReadBelowExtendedRange(number, value)) {
         SetError(ErrBadConstant);
         return;
     }

@@ -221,6 +221,15 @@ bool ParsePlainNumber(std::string_view text, Extended& value) {
     return ParseShortDecimal(text, point, value);
 }
 
+bool ReadBelowExtendedRange(std::string_view text, Extended value) {
+    if (std::fabs(value) >= std::numeric_limits<Extended>::min()) return false;
+    for (char c : text) {
+        if (c == 'E' || c == 'e') break;
+        if (c >= '1' && c <= '9') return true;
+    }
+    return false;
+}
+
 void ParseIntegerText(const std::string& text, int32_t& value, bool& ok) {
     value = 0;
     Extended v = 0;

@@ -25,6 +25,10 @@ Extended ParseValueText(const std::string& text, bool& ok);
 // sign, digits), nothing else. True with the very value ParseValueText gives; false
 // when the text is not of this form or its value needs the general conversion.
 bool ParsePlainNumber(std::string_view text, Extended& value);
+// True when value, read from text, lost the number written: the text has a digit
+// other than 0 before its exponent and value is 0 or a denormal (below the smallest
+// normal extended value, with fewer significant bits than any other number).
+bool ReadBelowExtendedRange(std::string_view text, Extended value);
 // The number truncated toward zero; ok false (value 0) when the text is not a number
 // or the number lies outside the int32 range.
 void ParseIntegerText(const std::string& text, int32_t& value, bool& ok);

@@ -132,6 +132,11 @@ TEST_F(PostfixCompilerTest, ConversionErrors) {
         {"=5", ErrSyntax}, {"x=2(a)", ErrSyntax}, {"x=a\xC0" "b", ErrSyntax},
         // Characters of the compiler's own codes, typed into the text.
         {"x=\xE9", ErrSyntax}, {"x=\xC2", ErrSyntax}, {"x=\xC5", ErrSyntax}, {"x=a\xC1" "b", 0},
+        // Below the number range a constant would read as 0 or as a denormal with a
+        // few bits of its digits; the smallest normal value is 3.3621031E-4932.
+        {"x=1E-5000", ErrBadConstant}, {"x=-2E-4951", ErrBadConstant}, {"x=1E-4940", ErrBadConstant},
+        {"x=3.36E-4932", ErrBadConstant}, {"x=0.0000001E-4925", ErrBadConstant}, {"c1=3.37E-4932", 0},
+        {"c2=1E-4931", 0}, {"c3=0E-5000", 0}, {"c4=0.000E-9999", 0}, {"c5=1E-300", 0},
     };
     for (const Case& c : cases) {
         Compile(c.text);
