@@ -3,6 +3,7 @@
 // auto-save file and the recent files, kept in memory; nothing is shown.
 #pragma once
 #include <string>
+#include "core/base/KeptFiles.h"
 #include "shell/FileCommands.h"
 
 namespace qel {
@@ -10,7 +11,10 @@ namespace qel {
 class HeadlessFileWindows : public FileCommandWindows {
 public:
     std::string DocumentFile() override { return document_; }
-    void SetDocumentFile(const std::string& path) override { document_ = path; }
+    void SetDocumentFile(const std::string& path) override {
+        SetKeptModelFile(path);
+        document_ = path;
+    }
     std::string& AutoSaveFile() override { return autoSave_; }
     RecentFileList& RecentFiles() override { return recent_; }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 #include "core/base/BinaryCodec.h"
+#include "core/base/KeptFiles.h"
 #include "core/base/NumericHelpers.h"
 #include "core/base/RunState.h"
 #include "core/compiler/CharacterSets.h"
@@ -119,6 +120,8 @@ bool WriteExportDirective(const std::string& directive, int32_t run) {
     const bool textFile = extension == ".TXT";
     // The file of exactly that name: never one whose name differs in letter case.
     const std::string path = platform::WriteFileName(name);
+    // The model's own text, a file it includes, a running macro or its log stay as they are.
+    if (!RaiseIfFault(KeptFileFault(path, name))) return false;
     // The runs of a table after the first add to the file that the first run began.
     const bool addToEnd = (append || (run > 0 && run > FirstRun)) && platform::FileExists(path);
 

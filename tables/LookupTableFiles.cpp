@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
+#include "core/base/KeptFiles.h"
 #include "core/base/BinaryCodec.h"
 #include "core/base/LocaleSettings.h"
 #include "core/base/MemoryBudget.h"
@@ -120,6 +121,7 @@ std::vector<uint8_t> LookupTableBinary(const TTableForm& table) {
 }
 
 bool SaveLookupTable(const TTableForm& table, const std::string& path) {
+    if (!RaiseIfFault(TextOverWorkFault(platform::WriteFileName(path), path))) return false;
     std::vector<uint8_t> bytes;
     const LookupFileForm form = LookupFormOf(path);
     if (form == LookupFileForm::Binary) {
@@ -191,6 +193,7 @@ bool AppendLookupTable(const TTableForm& table, const std::string& path) {
     // Rows are added to the file of exactly that name, never to one of other letter case.
     const std::string resolved = platform::WriteFileName(path);
     if (!platform::FileExists(resolved)) return SaveLookupTable(table, path);
+    if (!RaiseIfFault(TextOverWorkFault(resolved, path))) return false;
     std::vector<uint8_t> bytes;
     TTableSection read;
     // A file that cannot be read is reported as the reader reports it.

@@ -39,6 +39,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "core/base/KeptFiles.h"
 #include "core/base/WholeFiles.h"
 #include "core/compiler/CompileDriver.h"
 #include "core/compiler/CompileContext.h"
@@ -494,6 +495,7 @@ int main(int argc, char** argv) {
     // its included files: MODEL.TXT opens model.txt.
     const std::string modelFile = platform::ResolveFileName(file);
     file = modelFile.c_str();
+    SetKeptModelFile(modelFile);
     std::string text;
     if (!ReadModel(file, text)) return 2;
 

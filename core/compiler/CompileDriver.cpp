@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <new>
+#include "core/base/KeptFiles.h"
 #include "core/compiler/CompileContext.h"
 #include "core/compiler/CompileRun.h"
 #include "core/compiler/DiagramInputs.h"
@@ -672,6 +673,8 @@ void CompileEquations(const std::string& text, const TCompileOptions& options) {
     if (!LoadingFile) {
         compile.IncludeFileCompiling = 0;
         compile.IncludeList.clear();
+        // A library's own compile runs inside the model's: the model's files stay kept.
+        if (!library) ForgetIncludedFiles();
         compile.IncludedLine = {};
     }
     if (!library) {

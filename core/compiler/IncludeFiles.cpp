@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <optional>
 #include <vector>
+#include "core/base/KeptFiles.h"
 #include "core/base/RunState.h"
 #include "core/base/WholeFiles.h"
 #include "core/base/ShellServices.h"
@@ -263,6 +264,7 @@ void HandleInclude(TCompileRun& run, TTextPiece statement) {
         }
     }
     CurrentCompile().IncludeList.push_back({"$Include " + name, CurrentCompile().LineNumber});
+    KeepIncludedFile(path);
 
     const std::string extension = platform::UpperExtension(name);
     if (extension == ".QEL") {

@@ -563,5 +563,7 @@ inline constexpr int32_t ErrMacroColumnTwice = 1675;            // %%1 is named 
 inline constexpr int32_t ErrMacroBoundsCrossed = 1676;          // lower bound %%2 of %%1 above its upper bound %%3: %%4 (the line)
 inline constexpr int32_t MsgFitOfStaleLine = 1677;              // line %%1 chosen for a fit is marked Not updated
 inline constexpr int32_t ErrEarlyValueReopened = 1678;          // %%1 was used while reading before a .VAR file below changed it
+// A write that would take a file holding the user's work.
+inline constexpr int32_t ErrKeptFileNotWritten = 1690;          // %%1 is not written: it is %%2 (the model's own file, ...)
 
 }  // namespace qel

@@ -592,6 +592,7 @@ const MessageEntry kMessageTable[] = {
     {1676, "The lower bound of %%1 (%%2) would lie above its upper bound (%%3); nothing was changed: %%4"},
     {1677, "Line %%1 is marked Not updated: it shows other values than the tables hold now, and a fit of it fits those values.  Update the plot first to fit what the tables hold."},
     {1678, "%%1 was used while the equations were read (in a subscript or a DUPLICATE limit) before a .VAR file named below its equation changed its guess or bounds.  Move the $INCLUDE above that equation."},
+    {1690, "%%1 is not written: it is %%2, which holds your work.  Choose another file name."},
 };
 
 const std::size_t kMessageTableSize = sizeof(kMessageTable) / sizeof(kMessageTable[0]);

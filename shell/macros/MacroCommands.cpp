@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <vector>
+#include "core/base/KeptFiles.h"
 #include "core/base/BinaryCodec.h"
 #include "core/base/ModelEvents.h"
 #include "core/base/RunState.h"
@@ -194,6 +195,8 @@ void SaveCommand(TMacroRun& run, const TMacroLineForms& f) {
     const std::string file = TrimBlanks(rest);
     if (!FileNamed(file, "SAVE", f)) return;
     run.Log("Saving " + file);
+    // A save may write the model's own document, never the macro, its log or an included file.
+    if (const std::optional<TFault> kept = KeptFileFault(platform::WriteFileName(file), file, true)) return RaiseFault(*kept);
     WithDocuments(run, f.line, [&](MacroDocuments& d) { d.Save(file); });
 }
 
@@ -738,6 +741,8 @@ void SaveTextCommand(TMacroRun& run, const TMacroLineForms& f, int32_t kind) {
         if (MacroUpper(word) != "/APPEND" && MacroUpper(word) != "APPEND") return RefuseMacroWord(word, command, f.line);
         append = true;
     }
+    // Nothing the macro writes takes the model, the macro itself, its log or a document.
+    if (const std::optional<TFault> kept = TextOverWorkFault(platform::WriteFileName(file), file)) return RaiseFault(*kept);
     if (kind == 0) {
         run.Log("Saving Solution Window to file " + file);
         // Values of no solution would be written as if they were one.

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <optional>
 #include <sstream>
+#include "core/base/KeptFiles.h"
 #include "core/base/WholeFiles.h"
 #include "core/errors/ErrorState.h"
 #include "core/text/TextLines.h"
@@ -158,6 +159,10 @@ TMacroOutcome RunMacro(MacroHost& host, const TMacroRequest& request) {
         readable = read == TFileRead::Read;
     }
     const int readErrno = errno;
+    // Nothing the macro writes may take the macro's own file or its log.
+    std::optional<TKeptFile> keptMacro, keptLog;
+    if (!fromWindow) keptMacro.emplace(request.name, TKeptFileKind::Macro);
+    if (!request.logPath.empty()) keptLog.emplace(request.logPath, TKeptFileKind::MacroLog);
     run.OpenLog(request.logPath);
     run.Log("Starting execution of " + request.name + " at: " + MacroLogTime());
     std::optional<platform::UnattendedMode> unattended;

@@ -1,12 +1,14 @@
 #include "shell/print/MacroPrint.h"
 
 #include <memory>
+#include "core/base/KeptFiles.h"
 #include "core/base/RunState.h"
 #include "core/base/WholeFiles.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
 #include "core/model/TableWindows.h"
 #include "core/text/TextNumbers.h"
+#include "platform/FileNames.h"
 #include "platform/PrintDevice.h"
 #include "plots/model/PlotWindowModel.h"
 #include "plots/model/StalePlotLines.h"
@@ -111,6 +113,17 @@ void MacroPrintCommand(TMacroRun& run, const std::string& U) {
     if (printers->CurrentPrinter().empty()) pdf = PdfFileForDocument(documentFile);
     std::string log = "Printing ";
     // A file the pages cannot go to is refused as a save refuses it, before printing.
+    if (const std::optional<TFault> kept = pdf.empty() ? std::nullopt : KeptFileFault(platform::WriteFileName(pdf), pdf)) {
+        run.Log(log);
+        return RaiseFault(*kept);
+    }
+    // The name of its own a print of a model named .pdf takes never holds a file of the
+    // user's: every one of them does.
+    const bool ownName = !pdf.empty() && PrintsOverDocument(documentFile);
+    if (ownName && PdfHoldsUsersFile(pdf)) {
+        run.Log(log);
+        return RaiseFault(TFault(ErrKeptFileNotWritten, {pdf, "a file of yours that no print wrote"}));
+    }
     if (const int refused = pdf.empty() ? 0 : CheckSaveTarget(pdf)) {
         run.Log(log);
         MessageText = FileWriteErrorText(pdf, refused);
@@ -161,8 +174,9 @@ void MacroPrintCommand(TMacroRun& run, const std::string& U) {
     }
     const bool written = job.EndPrintJob(false);
     Printing = 0;
+    if (written && ownName) MarkPrintedPages(pdf);
     if (!pdf.empty()) log += "  to " + pdf;
-    if (!pdf.empty() && PrintsOverDocument(documentFile)) log += " (" + documentFile + " is the model itself)";
+    if (ownName) log += " (" + documentFile + " is the model itself)";
     run.Log(log);
     if (!written && ErrorCode <= 0) {
         MessageText = "The print could not be finished" + (device->FailureText().empty() ? "." : ": " + device->FailureText());

@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QTimer>
 #include <QToolBar>
+#include "core/base/KeptFiles.h"
 #include "core/base/MacroRecorder.h"
 #include "core/base/RunState.h"
 #include "core/compiler/CompileDriver.h"
@@ -355,6 +356,7 @@ void MainFrame::SetUnitImage(int32_t image) {
 }
 
 void MainFrame::SetDocumentFile(const std::string& path) {
+    SetKeptModelFile(path);
     documentFile_ = path.substr(0, 255);
     setWindowTitle(ShownCaption(documentFile_));
 }

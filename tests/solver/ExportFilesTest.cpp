@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "core/base/KeptFiles.h"
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
 #include "core/lookup/LookupFileReader.h"
@@ -167,6 +168,44 @@ TEST_F(ExportFilesTest, BadDirectivesAndUnwritableFilesAreReportedAndWriteNothin
     for (const auto& entry : fs::directory_iterator(folder_)) {
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
     }
+}
+
+// An export never takes the model's own text or a file the model includes, by any name
+// that reaches it (a link, a path through another folder), appending or not; a file
+// of other letters is written.
+TEST_F(ExportFilesTest, TheModelsOwnTextAndItsIncludedFilesAreNeverExportedOver) {
+    const std::string model = folder_ + "/m.txt", included = folder_ + "/inc.txt";
+    const std::string modelText = "x = 3\r\n$INCLUDE " + included + "\r\n", includedText = "y = x^2\r\n";
+    fs::create_directory(folder_ + "/sub");
+    fs::create_symlink("m.txt", folder_ + "/link.txt");
+    const struct {
+        const char* target;
+        const char* why;
+    } cases[] = {
+        {"FOLDER/m.txt", "the model's own file"},       {"/A FOLDER/m.txt", "the model's own file"},
+        {"FOLDER/link.txt", "the model's own file"},    {"FOLDER/sub/../m.txt", "the model's own file"},
+        {"FOLDER/inc.txt", "a file the model includes"}, {"/A FOLDER/inc.txt", "a file the model includes"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(model, std::ios::binary) << modelText;
+        std::ofstream(included, std::ios::binary) << includedText;
+        SetKeptModelFile(model);
+        platform_.shownBoxes.clear();
+        SolveWith(std::string(c.target) + " x, y", modelText);
+        // The solution stands; the box says which file was kept and why.
+        EXPECT_EQ(SolutionAvailable, 1) << c.target;
+        ASSERT_EQ(platform_.shownBoxes.size(), 1u) << c.target;
+        const std::string& box = platform_.shownBoxes[0].text;
+        EXPECT_NE(box.find(std::string("it is ") + c.why), std::string::npos) << c.target << ": " << box;
+        EXPECT_EQ(File("m.txt"), modelText) << c.target;
+        EXPECT_EQ(File("inc.txt"), includedText) << c.target;
+    }
+    platform_.shownBoxes.clear();
+    SolveWith("FOLDER/M.TXT x, y", modelText);
+    EXPECT_TRUE(platform_.shownBoxes.empty());
+    EXPECT_EQ(File("M.TXT"), "-1 -2\r\nA4 x\r\nA4 y\r\n3.00000000E+00\t9.00000000E+00\r\n");
+    EXPECT_EQ(File("m.txt"), modelText);
+    SetKeptModelFile({});
 }
 
 TEST_F(ExportFilesTest, AReadOnlyFolderIsNamedAsTheFault) {

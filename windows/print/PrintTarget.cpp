@@ -1,9 +1,12 @@
 #include "windows/print/PrintTarget.h"
 
+#include <sys/stat.h>
+
 #include "core/base/ShellServices.h"
 #include "core/errors/ErrorState.h"
 #include "core/model/ModelStore.h"
 #include "core/text/TextCase.h"
+#include "platform/FileMarks.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
 #include "windows/print/PrintJob.h"
@@ -20,14 +23,56 @@ std::string StemOf(const std::string& documentFile) {
     return extension ? documentFile.substr(0, dot) : documentFile;
 }
 
+// The mark a print leaves on the pages it wrote under a name of its own choosing: a
+// later print may replace them, never a file of the user's that has that name.
+const char* const PrintedPagesMark = "printed-pages";
+
+// Names tried for the pages of a model that is itself name.pdf: name_printed.pdf,
+// then name_printed2.pdf up to this.
+constexpr int LastPrintedNumber = 9;
+
 }  // namespace
 
 std::string PdfFileForDocument(const std::string& documentFile) {
     if (documentFile.empty()) return "Untitled.pdf";
     // A model kept in a file ending in .pdf (any case), or reached through name.pdf
-    // (a link to it), is never printed over: its pages get a name of their own.
-    if (PrintsOverDocument(documentFile)) return StemOf(documentFile) + "_printed.pdf";
+    // (a link to it), is never printed over: its pages get a name of their own, one
+    // that holds no file of the user's (the first one when all of them do, which a
+    // print then refuses).
+    if (PrintsOverDocument(documentFile)) {
+        const std::string stem = StemOf(documentFile);
+        for (int k = 1; k <= LastPrintedNumber; ++k) {
+            const std::string name = stem + "_printed" + (k > 1 ? std::to_string(k) : std::string()) + ".pdf";
+            if (!PdfHoldsUsersFile(name)) return name;
+        }
+        return stem + "_printed.pdf";
+    }
     return StemOf(documentFile) + ".pdf";
+}
+
+namespace {
+
+// The file's size and time of its last change: a file written since the print marked
+// it (even in place, which keeps the mark) no longer matches.
+std::string PagesStamp(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return {};
+    return std::to_string(info.st_size) + ":" + std::to_string(info.st_mtim.tv_sec) + "." +
+           std::to_string(info.st_mtim.tv_nsec);
+}
+
+}  // namespace
+
+bool PdfHoldsUsersFile(const std::string& pdf) {
+    const std::string path = platform::WriteFileName(pdf);
+    if (!platform::PathExists(path)) return false;
+    const std::string mark = platform::FileMark(path, PrintedPagesMark);
+    return mark.empty() || mark != PagesStamp(path);
+}
+
+void MarkPrintedPages(const std::string& pdf) {
+    const std::string path = platform::WriteFileName(pdf);
+    if (const std::string stamp = PagesStamp(path); !stamp.empty()) platform::SetFileMark(path, PrintedPagesMark, stamp);
 }
 
 bool PrintsOverDocument(const std::string& documentFile) {

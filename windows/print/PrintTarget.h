@@ -12,8 +12,13 @@ namespace qel {
 class TPrintJob;
 
 // The PDF file a document prints to: its path with ".pdf"; "Untitled.pdf" without one;
-// name_printed.pdf for a model its pages would go over (PrintsOverDocument).
+// for a model its pages would go over (PrintsOverDocument) name_printed.pdf, or
+// name_printed2.pdf to name_printed9.pdf where a file of the user's has the names before.
 std::string PdfFileForDocument(const std::string& documentFile);
+// Whether something stands at pdf that no print marked as its own pages.
+bool PdfHoldsUsersFile(const std::string& pdf);
+// Marks the pages a print wrote to a name of its own choosing as the print's.
+void MarkPrintedPages(const std::string& pdf);
 // Whether the document's pages would go over the model: its own file ends in ".pdf" in
 // any case, or name.pdf is the model's file itself (a link to it, or a hard link).
 bool PrintsOverDocument(const std::string& documentFile);

@@ -211,5 +211,83 @@ TEST_F(CommandLineMacroTest, EveryMessageOfAnUnattendedRunIsLoggedAndTheRunEndsW
     ResetPropPlotKeptData();
 }
 
+// Nothing a macro writes takes a file that holds the user's work, by whatever name it
+// reaches it: the model's own text, a file the model includes, the macro that runs, its
+// log, or an existing document. Each file is compared byte for byte with what it held;
+// a save of the open document itself, and a new file, are still written.
+TEST_F(CommandLineMacroTest, NothingAMacroWritesTakesTheModelTheMacroItsLogOrAnIncludedFile) {
+    test::StandInPrinters printers;  // no printer: a print goes to the document's PDF
+    platform::InstallPrinters(&printers);
+    const std::string model = "x = 3\r\n$INCLUDE " + Path("inc.txt") + "\r\n";
+    const std::string included = "y = x^2\r\n";
+    const std::string document = "a document the user keeps\r\n";
+    const struct {
+        const char* line;     // %F stands for the folder
+        const char* kept;     // the file that must stay as it was
+        const char* why;      // what the message says it is
+        const char* log = "m.log";
+    } cases[] = {
+        {"SAVESOL %F/model.txt", "model.txt", "the model's own file"},
+        {"SAVESOL %F/model.txt /APPEND", "model.txt", "the model's own file"},
+        {"SAVESOL %F/link.txt", "model.txt", "the model's own file"},
+        {"SAVESOL %F/hard.txt", "model.txt", "the model's own file"},
+        {"SAVESOL %F/sub/../inc.txt", "inc.txt", "a file the model includes"},
+        {"SAVESOL %F/m.vuv", "m.vuv", "the macro that is running"},
+        {"SAVESOL %F/m.log", "m.log", "the log of the macro that is running"},
+        {"SAVESOL %F/doc.QEL", "doc.QEL", "a document of the program (.QEL)"},
+        {"SAVELOOK %F/model.txt", "model.txt", "the model's own file"},
+        {"SAVELOOK %F/m.vuv /APPEND", "m.vuv", "the macro that is running"},
+        {"SAVELOOK %F/doc.QEL", "doc.QEL", "a document of the program (.QEL)"},
+        {"SAVEARR %F/inc.txt", "inc.txt", "a file the model includes"},
+        {"SAVE %F/m.vuv", "m.vuv", "the macro that is running"},
+        {"SAVE %F/m.log", "m.log", "the log of the macro that is running"},
+        {"SAVE %F/inc.txt", "inc.txt", "a file the model includes"},
+        {"PRINT EQU", "model.pdf", "the log of the macro that is running", "model.pdf"},
+    };
+    for (const auto& c : cases) {
+        for (const char* name : {"model.txt", "inc.txt", "link.txt", "hard.txt", "doc.QEL", "model.pdf", "sub"})
+            fs::remove_all(Path(name));
+        std::ofstream(Path("model.txt"), std::ios::binary) << model;
+        std::ofstream(Path("inc.txt"), std::ios::binary) << included;
+        std::ofstream(Path("doc.QEL"), std::ios::binary) << document;
+        fs::create_symlink("model.txt", Path("link.txt"));
+        fs::create_hard_link(Path("model.txt"), Path("hard.txt"));
+        fs::create_directory(Path("sub"));
+        std::string line = c.line;
+        line.replace(line.find("%F") == std::string::npos ? line.size() : line.find("%F"),
+                     line.find("%F") == std::string::npos ? 0 : 2, folder_);
+        const std::string macro = "OPEN " + Path("model.txt") + "\r\nSOLVE\r\nNEWLOOK ROWS=2 COLS=2\r\n" + line + "\r\n";
+        std::ofstream(Path("m.vuv"), std::ios::binary) << macro;
+        const std::string logPath = Path(c.log);
+        MacroHost host(editor_);
+        EXPECT_EQ(RunCommandLineMacro(host, windows_, Path("m.vuv"), logPath), 1) << c.line;
+        const std::string log = test::ReadFileText(logPath);
+        EXPECT_NE(log.find(std::string("it is ") + c.why + ", which holds your work"), std::string::npos)
+            << c.line << ":\n" << log;
+        const std::string kept = c.kept;
+        if (kept == "model.txt") EXPECT_EQ(test::ReadFileText(Path(kept)), model) << c.line;
+        if (kept == "inc.txt") EXPECT_EQ(test::ReadFileText(Path(kept)), included) << c.line;
+        if (kept == "doc.QEL") EXPECT_EQ(test::ReadFileText(Path(kept)), document) << c.line;
+        if (kept == "m.vuv") EXPECT_EQ(test::ReadFileText(Path(kept)), macro) << c.line;
+        if (kept == "m.log" || kept == "model.pdf") EXPECT_NE(log.find("Starting execution of"), std::string::npos) << c.line;
+        EXPECT_TRUE(platform_.shownBoxes.empty()) << c.line;
+        platform_.shownBoxes.clear();
+    }
+    // What is no such file is written: a new solution file, the open document saved
+    // under its own name, a file named in another letter case than the model's.
+    fs::remove_all(Path("model.pdf"));
+    std::ofstream(Path("model.txt"), std::ios::binary) << model;
+    const std::string macro = "OPEN " + Path("model.txt") + "\r\nSOLVE\r\nSAVESOL " + Path("out.txt") + "\r\nSAVESOL " +
+                              Path("MODEL.TXT") + "\r\nSAVE " + Path("model.txt") + "\r\n";
+    std::ofstream(Path("m.vuv"), std::ios::binary) << macro;
+    MacroHost host(editor_);
+    EXPECT_EQ(RunCommandLineMacro(host, windows_, Path("m.vuv"), Path("m.log")), 0) << test::ReadFileText(Path("m.log"));
+    // y, first met in the included file, is hidden in the solution as in its window.
+    EXPECT_EQ(test::ReadFileText(Path("out.txt")), "x=3 \r\n\r\n");
+    EXPECT_TRUE(fs::exists(Path("MODEL.TXT")));
+    EXPECT_NE(test::ReadFileText(Path("model.txt")).find("$INCLUDE"), std::string::npos);
+    platform::InstallPrinters(nullptr);
+}
+
 }  // namespace
 }  // namespace qel

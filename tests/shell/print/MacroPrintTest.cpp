@@ -11,6 +11,8 @@
 #include <functional>
 #include <sstream>
 #include "core/errors/ErrorState.h"
+#include "core/errors/MessageIds.h"
+#include "platform/FileMarks.h"
 #include "core/settings/Settings.h"
 #include "diagram/model/DiagramModel.h"
 #include "plots/model/PlotWindowModel.h"
@@ -139,6 +141,39 @@ TEST_F(MacroPrintTest, AModelNamedLikeAPdfIsNeverPrintedOver) {
     }
     EXPECT_EQ(PdfFileForDocument(folder_ + "/pdf.d/pump.QEL"), folder_ + "/pdf.d/pump.pdf");
     EXPECT_EQ(PdfFileForDocument("pdf"), "pdf.pdf");
+}
+
+// The name of its own that a print of a model named .pdf takes never holds a file of
+// the user's: name_printed.pdf of the user's sends the pages to name_printed2.pdf, and
+// when every such name is the user's the print is refused with every file as it was.
+// Pages a print marked as its own are printed over again (where the folder keeps marks).
+TEST_F(MacroPrintTest, ThePagesOfAModelNamedLikeAPdfNeverTakeAFileOfTheUsers) {
+    Solve("x + y = 10\r\nx - y = 2");
+    document_.file = folder_ + "/calc.pdf";
+    std::ofstream(document_.file, std::ios::binary) << "x + y = 10\r\nx - y = 2\r\n";
+    const std::string mine = "USER PDF\n";
+    const auto name = [&](int k) { return folder_ + "/calc_printed" + (k > 1 ? std::to_string(k) : "") + ".pdf"; };
+    for (int taken = 1; taken <= 9; ++taken) {
+        SCOPED_TRACE(taken);
+        std::ofstream(name(taken), std::ios::binary) << mine;
+        printers_.opened.clear();
+        ErrorCode = 0;
+        Run("PRINT EQU");
+        if (taken < 9) {
+            EXPECT_EQ(ErrorCode, 0) << MessageText;
+            EXPECT_EQ(printers_.opened, (std::vector<std::string>{name(taken + 1)}));
+        } else {
+            EXPECT_EQ(ErrorCode, ErrKeptFileNotWritten);
+            EXPECT_TRUE(printers_.opened.empty());
+        }
+        for (int k = 1; k <= taken; ++k) EXPECT_EQ(test::ReadFileText(name(k)), mine) << k;
+    }
+    if (!platform::FolderKeepsMarks(folder_)) GTEST_SKIP() << "the folder keeps no file marks";
+    MarkPrintedPages(name(1));
+    printers_.opened.clear();
+    ErrorCode = 0;
+    Run("PRINT EQU");
+    EXPECT_EQ(printers_.opened, (std::vector<std::string>{name(1)}));
 }
 
 // name.pdf that is the model's own file (a link to it, or a hard link) is never
