@@ -40,7 +40,8 @@ int32_t PoolIndexOf(Extended argument) {
 }  // namespace
 
 Extended BoundedExp(Extended x) {
-    if (x < -ExpArgumentLimit) return 0;
+    // Below the limit e^x is still a number of the range down to about e^-11355
+    // (exp(-10500) is 1.08E-4560): it is computed, and is 0 only where it underflows.
     if (x > ExpArgumentLimit) {
         SetError(ErrNumberTooLarge);
         return 1;

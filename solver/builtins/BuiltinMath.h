@@ -13,7 +13,8 @@
 
 namespace qel {
 
-// Exponents beyond this magnitude are refused (above) or give 0 (below).
+// Exponents above this are refused; below its negative e^x is computed as ever,
+// 0 only beyond the number range.
 inline constexpr Extended ExpArgumentLimit = 10000;
 // The quarter turn the angle functions use: pi/2 rounded to 12 digits. Results in
 // degrees then agree to the last digit with those stored in documents and tables,

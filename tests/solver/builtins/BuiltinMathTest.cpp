@@ -136,6 +136,15 @@ TEST_F(BuiltinMathTest, ElementaryValues) {
     EXPECT_TRUE(std::isfinite(Single(OpcodeExp, 10000)));
     EXPECT_EQ(ErrorCode, 0);
     EXPECT_EQ(std::fetestexcept(FaultFlags), 0);
+    // Far below the limit e^x is a number of the range down to about e^-11355: the
+    // square of e^(x/2), taken where nothing is near the range's end, to 1E-15.
+    for (const Extended x : {-10000.5L, -10500.0L, -11000.0L, -11300.0L}) {
+        const Extended half = std::exp(x / 2);
+        const Extended v = Single(OpcodeExp, x);
+        EXPECT_NEAR(static_cast<double>(v / (half * half)), 1.0, 1E-15) << static_cast<double>(x);
+        EXPECT_EQ(ErrorCode, 0);
+    }
+    EXPECT_EQ(std::fetestexcept(FaultFlags), 0);
 }
 
 // Arguments outside a function's domain: the message, a defined result, no fault.
