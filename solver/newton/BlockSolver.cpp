@@ -406,6 +406,7 @@ void TBlockSolve::SolveBlockNewton(int32_t block) {
         const bool residualsPassed = std::fabs(m->MaxResidual) < limits.MaxRelResidual;
         if (residualsPassed && ConvergedLinearly(newtonSteps)) WarnSingular(m);
         else if (restarts > 0) WarnWhereSingular(m);
+        else if (SingularWhereStepZero) WarnSingular(m);
         return;
     }
     SolutionAvailable = 0;

@@ -91,6 +91,10 @@ public:
     // The fill-reducing order of the last large block factorised in one.
     TKeptFillOrder FillOrder;
     TKeptSparseBlock SparseBlock;
+    // The last linear solve had nothing to solve (every residual exactly 0) and a probe
+    // of its factors found them singular to the accuracy of the derivatives: the point
+    // holds the equations, but they do not fix the block's values there.
+    bool SingularWhereStepZero = false;
     // Newton iterations, and blocks begun, so far.
     int32_t Iterations = 0;
     int32_t BlocksSolved = 0;

@@ -1058,19 +1058,29 @@ void SolveLinearBlock(std::vector<Extended>& step, TBlockSolve* solve, const TDe
         return;
     PollAbort(observer);
 
+    // Every residual exactly 0: the step will be 0, and a probe of the factors asks
+    // whether they fix the values at all (the Jacobian's values are in the lists now).
+    const bool nothingToSolve = std::all_of(step.begin() + first, step.begin() + last + 1, [](Extended v) { return v == 0; });
+    if (solve) solve->SingularWhereStepZero = false;
+    std::vector<Extended> probe = nothingToSolve && solve ? SingularProbe(m) : std::vector<Extended>();
     BlockFactorization(m, order, solve, rules).Run();
     if (ErrorCode > 0) return;
     std::vector<Extended> x(step.begin() + first, step.begin() + last + 1);
     TFactorSolveWork work;
     if (!SolveWithFactors(m, order, {&x}, observer, work)) return;
+    const auto solveAgain = [&](std::vector<Extended>& one, std::vector<Extended>& other) {
+        return SolveWithFactors(m, order, {&one, &other}, observer, work);
+    };
     // A step the rounding of the Jacobian's quotients could make as large as it is
     // says nothing: the block is singular to the accuracy its derivatives have.
-    if (const int32_t column =
-            StepRuledByRounding(m, x, [&](std::vector<Extended>& one, std::vector<Extended>& other) {
-                return SolveWithFactors(m, order, {&one, &other}, observer, work);
-            })) {
+    if (const int32_t column = StepRuledByRounding(m, x, solveAgain)) {
         ReportSingularAt(m, column);
         return;
+    }
+    // With every residual exactly 0 the step is 0 and says nothing of the factors: a
+    // probe (a right side of ones) asks whether they fix the values at all.
+    if (solve && nothingToSolve) {
+        solve->SingularWhereStepZero = SolveWithFactors(m, order, {&probe}, observer, work) && ProbeFindsSingular(m, probe);
     }
     std::copy(x.begin(), x.end(), step.begin() + first);
 }

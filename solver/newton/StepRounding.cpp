@@ -84,4 +84,44 @@ int32_t StepRuledByRounding(const TModuleRecord* m, const std::vector<Extended>&
     return ruled;
 }
 
+namespace {
+
+std::vector<Extended> ColumnSizes(const TModuleRecord* m) {
+    std::vector<Extended> sizes(static_cast<std::size_t>(m->BlockLast - m->BlockFirst + 1), 1);
+    for (int32_t c = m->BlockFirst; c <= m->BlockLast; ++c) {
+        const TVariableRecord* v = VariableAt(m, ColumnVariable(m, c));
+        const Extended size = v ? TypicalSize(*v) : 1;
+        sizes[static_cast<std::size_t>(c - m->BlockFirst)] = size > 0 ? size : 1;
+    }
+    return sizes;
+}
+
+}  // namespace
+
+std::vector<Extended> SingularProbe(const TModuleRecord* m) {
+    const int32_t first = m->BlockFirst, last = m->BlockLast;
+    const std::vector<TIncidenceEntry>& E = IncidenceEntries(m);
+    const std::vector<Extended> sizes = ColumnSizes(m);
+    std::vector<Extended> probe(sizes.size(), 1);
+    for (int32_t row = first; row <= last; ++row) {
+        Extended largest = 0;
+        for (int32_t h = m->RowHeads[static_cast<std::size_t>(row)]; h; h = E[static_cast<std::size_t>(h)].NextInRow) {
+            const TIncidenceEntry& entry = E[static_cast<std::size_t>(h)];
+            if (entry.Column < first || entry.Column > last) continue;
+            largest = std::max(largest, std::fabs(entry.Value) * sizes[static_cast<std::size_t>(entry.Column - first)]);
+        }
+        // A row of nothing the factorisation would have refused; 1 keeps the probe whole.
+        if (largest > 0 && std::isfinite(largest)) probe[static_cast<std::size_t>(row - first)] = largest;
+    }
+    return probe;
+}
+
+bool ProbeFindsSingular(const TModuleRecord* m, const std::vector<Extended>& solved) {
+    const std::vector<Extended> sizes = ColumnSizes(m);
+    const Extended limit = PowerOfTwo(CancelledBits);
+    for (std::size_t k = 0; k < solved.size() && k < sizes.size(); ++k)
+        if (!(std::fabs(solved[k]) / sizes[k] <= limit)) return true;
+    return false;
+}
+
 }  // namespace qel

@@ -20,4 +20,13 @@ namespace qel {
 int32_t StepRuledByRounding(const TModuleRecord* m, const std::vector<Extended>& x,
                             const std::function<bool(std::vector<Extended>&, std::vector<Extended>&)>& solveAgain);
 
+// Whether the block's factors fix its values at all, asked where a step cannot tell
+// (every residual exactly 0): the block is solved for a probe, a right side of each
+// row's own size (its largest entry times its variable's size, taken from the Jacobian
+// before it is factorised), and the solution measured against the variables' sizes.
+// Beyond 2^CancelledBits, the share of a pivot's history below which it counts as
+// cancelled, the factors are singular to their accuracy.
+std::vector<Extended> SingularProbe(const TModuleRecord* m);
+bool ProbeFindsSingular(const TModuleRecord* m, const std::vector<Extended>& solved);
+
 }  // namespace qel
