@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdlib>
 #include <functional>
 #include <queue>
@@ -253,7 +254,9 @@ bool SearchRoot(TEquationRecord* e, int32_t index, TVariableRecord* v, Extended 
     }
 
     // The second point: a small relative step, turned round when a bound is in the way.
-    x1 = std::fabs(x0) <= 1E-16L ? 1E-12L : x0 * 1.001L;
+    // Only a start at 0 (or below the normal numbers) takes a fixed one: a small value
+    // of its own (a root at 1E-25 in the units chosen) is stepped on its own size.
+    x1 = std::fabs(x0) < std::numeric_limits<Extended>::min() ? 1E-12L : x0 * 1.001L;
     {
         bool clamped = false;
         ClampToBounds(index, x1, clamped);

@@ -111,8 +111,12 @@ TEST_F(SingleUnknownSolverTest, SecondPointIsASmallStepFromTheGuess) {
     };
     const Case cases[] = {
         {0, InfiniteValue, 1E-12L},
-        {1E-17L, InfiniteValue, 1E-12L},
-        {-1E-17L, InfiniteValue, 1E-12L},
+        // A small value of its own is stepped on its own size, whatever its units.
+        {1E-17L, InfiniteValue, 1E-17L * 1.001L},
+        {-1E-17L, InfiniteValue, -1E-17L * 1.001L},
+        {1E-300L, InfiniteValue, 1E-300L * 1.001L},
+        // Below the normal numbers there is no size to step on.
+        {1E-4940L, InfiniteValue, 1E-12L},
         {2, InfiniteValue, 2 * 1.001L},
         {2, 2, 2 * 0.999L},  // the bound turns the step round
     };

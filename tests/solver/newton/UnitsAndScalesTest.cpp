@@ -197,6 +197,32 @@ TEST_F(UnitsAndScalesTest, AQuotientOfNearlyEqualDifferencesIsJudgedAgainstItsVa
 // 1E-12): judged against their own terms like any other, never as met because the
 // terms are small in themselves. The cube root and the pair's root by hand; a sum of
 // squares against a negative side has no solution and must never be reported solved.
+// An equation of one unknown whose root is small in the units chosen solves from a
+// guess near its root, as it does in units where the root is near 1: its search
+// steps on the guess's own size. The root is worked out apart (the p-th root of the
+// side), and the value found must be within the tolerance's reach of it.
+TEST_F(UnitsAndScalesTest, ASmallRootSolvesFromAGuessNearItInEveryForm) {
+    for (const int p : {2, 3, 5, 8})
+        for (const double root : {1E-17, 1E-25, 3E-40, 1E-100}) {
+            const double side = std::pow(root, p);
+            if (!(side > 1E-4900)) continue;
+            char c[40];
+            std::snprintf(c, sizeof c, "%.17g", side);
+            const std::string power = "x^" + std::to_string(p);
+            for (const std::string& form : {power + " = " + c, std::string(c) + " = " + power, power + "/" + c + " = 1"})
+                for (const double guess : {root, 2 * root, 0.6 * root}) {
+                    char g[40];
+                    std::snprintf(g, sizeof g, "%.17g", guess);
+                    const std::string what = form + " from " + g;
+                    platform_.answers.assign(1, platform::mrCancel);
+                    platform_.shownBoxes.clear();
+                    const bool solved = Solve(form + "\r\n" + Guesses({{"x", g}})).Solved && platform_.shownBoxes.empty();
+                    EXPECT_TRUE(solved) << what;
+                    if (solved) EXPECT_NEAR(static_cast<double>(ValueOf("x") / root), 1, 1E-6 / p + 1E-9) << what;
+                }
+        }
+}
+
 TEST_F(UnitsAndScalesTest, EquationsOfTinyTermsAreJudgedAgainstThemAndNeverMetAtAWrongPoint) {
     // Solved without a word (a box says the equations are outside the tolerance, or
     // asks whether to go on iterating: No).
