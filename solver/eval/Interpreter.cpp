@@ -374,13 +374,21 @@ template <bool Sizes>
     case tkTimes: {
         at[0] = l * r;
         const int32_t own = SizeExponent(at[0]);
-        size[0] = {std::max({size[0].Terms + SizeExponent(r), SizeExponent(l) + size[1].Terms, own}), own};
+        // A sum multiplied keeps its terms at the top, each times the other factor: the
+        // product is judged as the sum multiplied out (2*(a - b) = 0 as 2*a - 2*b = 0).
+        size[0] = {std::max({size[0].Terms + SizeExponent(r), SizeExponent(l) + size[1].Terms, own}),
+                   std::max({size[0].Top + SizeExponent(r), SizeExponent(l) + size[1].Top, own})};
         return;
     }
     default: {
         at[0] = l / r;  // a zero divisor raises the fault flag
         const int32_t divisor = SizeExponent(r), own = SizeExponent(at[0]);
-        size[0] = {std::max({size[0].Terms - divisor, SizeExponent(l) + size[1].Terms - 2 * divisor, own}), own};
+        // A sum divided keeps its terms at the top, each over the divisor's largest
+        // term: (a - b)/7 as a/7 - b/7 (a power of two lower, so that a plain quotient
+        // stays at its own size), while a quotient of two nearly equal differences
+        // stays judged against its value.
+        size[0] = {std::max({size[0].Terms - divisor, SizeExponent(l) + size[1].Terms - 2 * divisor, own}),
+                   std::max(size[0].Top - size[1].Top - 1, own)};
         return;
     }
     }

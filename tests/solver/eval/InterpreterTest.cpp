@@ -184,7 +184,8 @@ TEST_F(InterpreterTest, EqualsScalesTheResidualByTheRightSide) {
 // their size, the power of 2 at or below the largest) is rounding-sized: the residual
 // is measured against that part of the terms, not against the side. Without sums
 // nothing changes. With a side of 0, the terms the sides sum at their top set the
-// scale: a quotient counts at its value, not at the terms a difference in it blew up.
+// scale: a quotient of differences counts at its value, not at the terms a difference
+// in it blew up; a sum times or over a factor counts with its terms.
 TEST_F(InterpreterTest, ASideSmallAgainstTheTermsIsMeasuredAgainstThem) {
     struct Case { const char* what; const char* code; Extended y, x, scale; };
     const Extended fraction = std::ldexp(1.0L, -40);
@@ -205,9 +206,13 @@ TEST_F(InterpreterTest, ASideSmallAgainstTheTermsIsMeasuredAgainstThem) {
         // 2^30 times its value, its value (0.75, of exponent -1) is the term read.
         {"a quotient of small differences", "c1 v2 - c1 v1 - / c0.75 - c0 =", 1 - std::ldexp(1.0L, -30),
          1 - 0.75L * std::ldexp(1.0L, -30), 0.5L},
-        // X*(Y - 0.5) = 0 at its root: the product's value is 0, and 2^-40 of its terms
-        // (X times 0.5) is the scale.
-        {"a product of a difference at its root", "v2 v1 c0.5 - * c0 =", 0.5L, 4, fraction * 2},
+        // X*(Y - 0.5) = 0 at its root: judged as X*Y - X*0.5 = 0, against its terms at
+        // the top (X times 0.5, 2), not against the product's value, which is 0 there.
+        {"a product of a difference at its root", "v2 v1 c0.5 - * c0 =", 0.5L, 4, 2},
+        // (Y - 0.5)/8 = 0 next to its root likewise, as Y/8 - 0.5/8 = 0, whose terms
+        // are 2^-4, a power of two lower: 2^-5.
+        {"a quotient of a difference by a factor", "v1 c0.5 - c8 / c0 =", 0.5L + std::ldexp(1.0L, -30), 0,
+         std::ldexp(1.0L, -5)},
         // (X - 3)^2 = 0 next to its double root: the square of a difference carries its
         // terms squared (X^2 - 6X + 9, of the size of 2^2 for X near 3), not its own
         // size, against which its residual would stay 1 however close X came.

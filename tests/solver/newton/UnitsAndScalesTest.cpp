@@ -223,6 +223,36 @@ TEST_F(UnitsAndScalesTest, ASmallRootSolvesFromAGuessNearItInEveryForm) {
         }
 }
 
+// An equation against 0 whose sum is multiplied by a factor is judged as the sum
+// multiplied out: a 15 x 15 grid with convection and an exp source, its cell equation
+// written plain, or multiplied and divided by factors on either side, solves to the
+// same values (the plain form's agree with a Newton iteration of SciPy's to 2E-11).
+TEST_F(UnitsAndScalesTest, ASumMultipliedByAFactorIsJudgedAsTheSumMultipliedOut) {
+    const std::string sum = "1.0*(u[i-1,j] + u[i+1,j] + u[i,j-1] + u[i,j+1] - 4*u[i,j]) - 0.2*(u[i+1,j] - u[i-1,j]) "
+                            "+ 0.1*(u[i,j+1] - u[i,j-1]) + 0.01*exp(u[i,j])";
+    const auto grid = [&](const std::string& cell) {
+        return std::string("N = 15\r\nDUPLICATE j=1,N\r\n u[0,j] = 1.0 + 0.5*j/(N+1)\r\n u[N+1,j] - u[N,j] = 0.1\r\nEND\r\n") +
+               "DUPLICATE i=1,N\r\n u[i,0] - u[i,1] = -0.3*(u[i,0] - 2.0)\r\n u[i,N+1] = 0\r\nEND\r\n" +
+               "DUPLICATE i=1,N\r\n DUPLICATE j=1,N\r\n  " + cell + " = 0\r\n END\r\nEND\r\n";
+    };
+    platform_.answers.assign(1, platform::mrCancel);
+    ASSERT_TRUE(Solve(grid(sum)).Solved);
+    std::vector<Extended> plain;
+    for (int i = 1; i <= 15; ++i) plain.push_back(ValueOf("u[" + std::to_string(i) + "," + std::to_string(16 - i) + "]"));
+    for (const std::string& cell : {"2.0*(" + sum + ")", "(" + sum + ")*1E-6", "-3*(" + sum + ")", "1E6*(" + sum + ")/7"}) {
+        // Each form from the same guesses: the values a solve leaves go.
+        for (int32_t k = 1; k <= MainModule->NumVariables; ++k)
+            if (TVariableRecord* v = MainModule->Variables[static_cast<std::size_t>(k)]) v->Value = v->Guess;
+        platform_.answers.assign(1, platform::mrCancel);
+        platform_.shownBoxes.clear();
+        const TDispatchSummary summary = Solve(grid(cell));
+        EXPECT_TRUE(summary.Solved && platform_.shownBoxes.empty()) << cell << ": " << summary.MessageText;
+        for (int i = 1; i <= 15; ++i)
+            EXPECT_NEAR(static_cast<double>(ValueOf("u[" + std::to_string(i) + "," + std::to_string(16 - i) + "]") - plain[i - 1]),
+                        0, 1E-8) << cell;
+    }
+}
+
 TEST_F(UnitsAndScalesTest, EquationsOfTinyTermsAreJudgedAgainstThemAndNeverMetAtAWrongPoint) {
     // Solved without a word (a box says the equations are outside the tolerance, or
     // asks whether to go on iterating: No).
