@@ -332,8 +332,13 @@ bool UpdateGuessesCommand() {
                           HelpTopicName(HelpTopic::CalculateMenu)) != platform::mrYes)
         return true;
     RecordMacroLine("UpdateGuesses");
-    UpdateGuesses(-1);
+    UpdateAllGuesses();
     return true;
+}
+
+void UpdateAllGuesses() {
+    UpdateGuesses(-1);
+    DocumentSaved = 0;
 }
 
 bool ResetGuessesCommand() {
@@ -343,6 +348,8 @@ bool ResetGuessesCommand() {
                                            HelpTopicName(HelpTopic::CalculateMenu)) == platform::mrYes) {
         RecordMacroLine("ResetGuesses");
         ResetGuesses(0);
+        // The guesses and bounds are the document's.
+        DocumentSaved = 0;
     }
     return true;
 }

@@ -64,6 +64,9 @@ bool UncertaintyCommand(CalculateWindows& windows, EquationWindowServices& edito
 bool UncertaintyTableCommand(CalculateWindows& windows, EquationWindowServices& editor);
 bool UpdateGuessesCommand();
 bool ResetGuessesCommand();
+// Every variable's value becomes its guess, in every module; the guesses are the
+// document's, so it counts as changed (Update Guesses and the UPDATEGUESS line).
+void UpdateAllGuesses();
 
 struct CalculateMenuState {
     bool checkUnits = false;

@@ -181,7 +181,11 @@ bool ReadExportTable(LineReader& in, int32_t kind, int32_t format, int32_t varia
             // Units in brackets are the column's units.
             if (const std::size_t bracket = c.Name.find('['); bracket != std::string::npos) c.Name.insert(bracket, "\r");
             c.Name = CutCopy(c.Name, MaxNameLength);
-            c.Format = TNumberFormat{static_cast<uint8_t>(kindCode == 0 ? 0 : 1), static_cast<int16_t>(digits)};
+            // Each kind a Lookup column shows numbers in (exponential, fixed, automatic)
+            // comes back as it was written; any other number is read as fixed, as
+            // exports have always been read.
+            const bool numberKind = kindCode == FormatExponential || kindCode == FormatFixed || kindCode == FormatAutomatic;
+            c.Format = TNumberFormat{static_cast<uint8_t>(numberKind ? kindCode : FormatFixed), static_cast<int16_t>(digits)};
         } else {
             int32_t index = 0;
             if (!in.Int(index)) return false;

@@ -36,7 +36,14 @@ struct TDispatchSummary {
     // its text as the message box words it (empty with 0).
     int32_t MessageId = 0;
     std::string MessageText;
-    // A solution to show; values to show even without one (those a failed solve reached).
+    // A file written after the solve (the Lookup file, an $Export file) that could not
+    // be written: which ("Lookup file", "Export") and its message. An unattended run
+    // ends with that message as its error all the same; the solve's own verdict stands.
+    std::string ResultFile;
+    int32_t ResultFileMessageId = 0;
+    std::string ResultFileMessageText;
+    // A solution to show (also when a result file failed after it); values to show even
+    // without one (those a failed solve reached).
     bool Solved = false;
     bool ValuesComputed = false;
     // Unknowns minus equations of the main program.
@@ -46,6 +53,8 @@ struct TDispatchSummary {
     uint32_t ElapsedMs = 0;
 
     bool Failed() const { return MessageId > 0; }
+    // The dispatch ended with the error of a result file, not of the solve.
+    bool OnlyResultFileFailed() const { return ResultFileMessageId > 0 && MessageId == ResultFileMessageId; }
     bool Cancelled() const { return MessageId == ErrCancelled; }
 };
 

@@ -128,25 +128,31 @@ TDispatchEnd OrdinarySolve(TSolveObserver& observer, TDispatchSummary& dispatch)
 // A lookup or export file that was not written is reported, never passed over: the
 // user would take the file for this solve's results. The solution itself stands; an
 // unattended run, which shows no box, keeps the error as its outcome.
-void ReportResultFileError(int32_t& saved) {
+void ReportResultFileError(int32_t& saved, const char* file, TDispatchSummary& summary) {
+    // Taken before the report, which may clear the message's parameters.
+    if (summary.ResultFileMessageId <= 0) {
+        summary.ResultFile = file;
+        summary.ResultFileMessageId = ErrorCode;
+        summary.ResultFileMessageText = ErrorBoxText(ErrorCode);
+    }
     ReportEquationError(ErrorCode, 0, 0, 0);
     if (AutomationRun) saved = ErrorCode;
 }
 
-void FinalSteps() {
+void FinalSteps(TDispatchSummary& summary) {
     int32_t saved = ErrorCode;
     const TSolveDispatchHooks& hooks = SolveDispatchHooks;
     if (saved <= 0 && hooks.LookupSavePending && hooks.SaveLookupTableFile && !LookupFileName.empty() &&
         hooks.LookupSavePending()) {
         ErrorCode = 0;
         hooks.SaveLookupTableFile();
-        if (ErrorCode > 0) ReportResultFileError(saved);
+        if (ErrorCode > 0) ReportResultFileError(saved, "Lookup file", summary);
     }
     ErrorCode = saved;
     if (saved <= 0 && hooks.ExportPending && hooks.WriteExportFiles && hooks.ExportPending()) {
         ErrorCode = 0;
         hooks.WriteExportFiles(0);
-        if (ErrorCode > 0) ReportResultFileError(saved);
+        if (ErrorCode > 0) ReportResultFileError(saved, "Export", summary);
     }
     ErrorCode = saved;
     if ((DegreesOfFreedom == 0 && !MinMaxMode) || (DegreesOfFreedom >= 1 && MinMaxMode)) {
@@ -276,10 +282,11 @@ TDispatchSummary DispatchSolve(TCompileIntent intent) {
     TRunNumberScope run(CurrentRun, 0);
     TProgressObserver progress;
     TSolveObserver& observer = SolveDispatchHooks.Observer ? *SolveDispatchHooks.Observer : progress;
-    if (Dispatch(mode, observer, summary) == TDispatchEnd::FinalSteps) FinalSteps();
+    if (Dispatch(mode, observer, summary) == TDispatchEnd::FinalSteps) FinalSteps(summary);
     TakeEndingMessage(summary);
-    // The compile that handed over takes an error or an abort for no solution.
-    summary.Solved = SolutionAvailable && !summary.Failed() && !AbortRequested;
+    // The compile that handed over takes an error or an abort for no solution; a
+    // result file that failed after the solve takes nothing from it.
+    summary.Solved = SolutionAvailable && (!summary.Failed() || summary.OnlyResultFileFailed()) && !AbortRequested;
     summary.ValuesComputed = ValuesComputed != 0;
     summary.DegreesOfFreedom = DegreesOfFreedom;
     summary.ElapsedMs = platform::Ticks().TickCount() - CalcStartTick;

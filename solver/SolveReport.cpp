@@ -13,7 +13,7 @@ std::string ReportCountText(int32_t count, const char* one, const char* many) {
 
 std::string ReportStatusOf(const TDispatchSummary& s) {
     if (s.Cancelled()) return "cancelled";
-    if (s.Failed()) return "failed: " + s.MessageText;
+    if (s.Failed() && !s.OnlyResultFileFailed()) return "failed: " + s.MessageText;
     switch (s.Path) {
         case TDispatchPath::NotReached: return s.Solved ? "nothing to solve" : "not solved";
         case TDispatchPath::CountsDiffer:
@@ -59,6 +59,9 @@ std::vector<std::string> SolveReportLines(const TDispatchSummary& summary) {
     // of the equations they evaluated).
     if (summary.Path == TDispatchPath::Solve || summary.Path == TDispatchPath::MinMax)
         lines.push_back(ReportFiguresOf(summary));
+    // A file the solve was to write and could not: said apart from the solve's verdict.
+    if (summary.ResultFileMessageId > 0)
+        lines.push_back(summary.ResultFile + ": failed: " + summary.ResultFileMessageText);
     if (summary.MessageId < 0) lines.push_back("Warning: " + summary.MessageText);
     return lines;
 }

@@ -3,6 +3,7 @@
 // residual and time of its solve, then its warning.
 //   Solve: solved
 //   Blocks 2, iterations 7, largest residual 2.50E-13, time 4 ms
+//   Export: failed: <the message of a result file that could not be written>
 //   Warning: <the warning as its message box words it>
 // A failure is named by the words of its message box, so that the report and the box
 // never tell two stories. The figures line follows every solve that began, one that

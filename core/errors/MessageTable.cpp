@@ -249,7 +249,7 @@ const MessageEntry kMessageTable[] = {
     {357, "Pressure < 0. It may help to set a lower limit on the pressure variable"},
     {358, "A blank must separate the NEWTABLE command from its arguments."},
     {359, "Unrecognized command: %%1."},
-    {360, "ALTERVAL macro command cannot be processed;  Parametric table does not exist"},
+    {360, "%%1 macro command cannot be processed;  Parametric table does not exist"},
     {362, "Numerical conversion error in VarInfo statement: %%1."},
     {363, "Unrecognized instruction in VarInfo command: %%1."},
     {364, "Numerical conversion error in DefVarInfo statement: %%1."},

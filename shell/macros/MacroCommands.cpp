@@ -298,7 +298,11 @@ void StopCritCommand(TMacroRun&, const TMacroLineForms& f) {
         }
     }
     const std::string fault = ErrorCode <= 0 ? StopCriteriaFault(StopCriteria) : std::string();
-    if (fault.empty()) return;
+    if (fault.empty()) {
+        // The criteria are the document's: kept with it, as the Tolerances dialog's OK.
+        if (ErrorCode <= 0) DocumentSaved = 0;
+        return;
+    }
     StopCriteria = before;
     SetMessageParam(1, fault);
     SetError(ErrStopCriteriaOutOfRange);
@@ -438,8 +442,14 @@ void VarInfoCommand(TMacroRun& run, const TMacroLineForms& f) {
     const int32_t index = MacroVariable(name);
     TVariableRecord* v = VariableAt(CurrentModule, index);
     if (!v) return;
+    const TVariableRecord before = *v;
     VarInfoItems(run, f, rest, {&v->Guess, &v->Lower, &v->Upper, &v->Format, &v->Units, false},
                  "Setting VarInfo for " + name + ":", name);
+    // What the line changed is the document's, as the Variable Information dialog's OK
+    // (items before a refused one stay set).
+    if (v->Guess != before.Guess || v->Lower != before.Lower || v->Upper != before.Upper ||
+        !(v->Format == before.Format) || v->Units != before.Units)
+        DocumentSaved = 0;
     RaiseModuleEvent(ModelEvent::VariableInfoChanged, CurrentModule);
 }
 
@@ -488,7 +498,7 @@ void SolveMacroCommand(TMacroRun& run, const TMacroLineForms& f) {
 
 void SolveTableCommand(TMacroRun& run, const TMacroLineForms& f) {
     TTableForm* table = Parametric();
-    if (!table) return SetError(ErrAlterValNoParametricTable);
+    if (!table) return SetErrorWith(ErrMacroNoParametricTable, "SOLVETABLE");
     int32_t first = 1, last = TableRows[ParametricTableKind];
     std::string rest = f.U;
     NextMacroToken(rest);
@@ -566,7 +576,7 @@ void NewTableCommand(TMacroRun& run, const TMacroLineForms& f) {
 
 void AlterValCommand(TMacroRun& run, const TMacroLineForms& f) {
     TTableForm* table = Parametric();
-    if (!table) return SetError(ErrAlterValNoParametricTable);
+    if (!table) return SetErrorWith(ErrMacroNoParametricTable, "ALTERVAL");
     std::string rest = MacroUpper(f.T);
     NextMacroToken(rest);
     std::string name = NextMacroToken(rest);
@@ -715,7 +725,10 @@ void OpenLookCommand(TMacroRun& run, const TMacroLineForms& f) {
     if (!platform::FileExists(platform::ResolveFileName(file))) return SetErrorWith(ErrLookupFileNotFound, file);
     run.Log("Opening Lookup File " + file);
     std::unique_ptr<TTableForm> table = OpenLookupTable(file);
-    if (table) run.Host().AdoptTable(std::move(table));
+    if (!table) return;
+    run.Host().AdoptTable(std::move(table));
+    // The table read is the document's now, as after Tables Open Lookup Table.
+    DocumentSaved = 0;
 }
 
 // SAVELOOK writes a lookup file that OPENLOOK and the lookup functions read back,
@@ -902,7 +915,7 @@ void QuitMacroCommand(TMacroRun& run, const TMacroLineForms& f) {
 void UpdateGuessesMacroCommand(TMacroRun& run, const TMacroLineForms& f) {
     if (!NothingAfter(f, "UPDATEGUESS")) return;
     run.Log("Updating guess values");
-    UpdateGuesses(-1);
+    UpdateAllGuesses();
 }
 
 void ResetGuessesMacroCommand(TMacroRun& run, const TMacroLineForms& f) {

@@ -882,7 +882,7 @@ TEST_F(DocumentFileTest, TheExportCarriesTheParametricAndLookupTables) {
     TTableForm* look = TableFormOf(LookupTableKind);
     ASSERT_NE(look, nullptr);
     EXPECT_EQ(look->Columns[0].Name, "T\r[C]");
-    EXPECT_EQ(look->Columns[0].Format.Kind, 1);  // any kind but 0 reads as 1
+    EXPECT_EQ(look->Columns[0].Format, (TNumberFormat{FormatAutomatic, 3}));
     EXPECT_EQ(look->Columns[0].Values[1], 20);
 
     // A Parametric column naming a variable the file does not hold: the import is refused.
@@ -891,6 +891,59 @@ TEST_F(DocumentFileTest, TheExportCarriesTheParametricAndLookupTables) {
     WriteBytes(Path("BAD.XPT"), std::vector<uint8_t>(bad.begin(), bad.end()));
     EXPECT_FALSE(ReadDocumentFile(false, Path("BAD.XPT")));
     EXPECT_NE(TableFormOf(ParametricTableKind), nullptr);
+}
+
+// Each Lookup column comes back from an export as it went: its name, its units, how
+// it shows its numbers and with how many digits; the export saved again is the same
+// file. A number that is no column format reads as fixed, as it always has.
+TEST_F(DocumentFileTest, AnExportKeepsTheFormatOfEveryLookupColumn) {
+    Solve("a = 1\r\n");
+    const struct {
+        const char* name;
+        TNumberFormat format;
+    } columns[] = {
+        {"Column1", {FormatAutomatic, 3}}, {"T\r[C]", {FormatAutomatic, 6}},    {"P\r[kPa]", {FormatFixed, 0}},
+        {"h", {FormatFixed, 5}},           {"rho\r[kg/m^3]", {FormatExponential, 2}}, {"Re", {FormatExponential, 9}},
+    };
+    TTableSection lookup;
+    lookup.WindowKind = LookupWindowKind;
+    lookup.Rows = 2;
+    for (const auto& c : columns) {
+        TSectionColumn column;
+        column.Name = c.name;
+        column.Values = {1.25L, BlankValue};
+        column.Entered = {1, 1};
+        column.Format = c.format;
+        lookup.Columns.push_back(column);
+    }
+    ASSERT_NE(KeepTableForm(TTableForm::CreateFromSection(lookup)), nullptr);
+    ASSERT_TRUE(SaveDocumentFile(Path("L.XPT"), false, false));
+    const auto first = FileBytes(Path("L.XPT"));
+
+    FreeTableForms();
+    ASSERT_TRUE(ReadDocumentFile(false, Path("L.XPT"))) << LastBox();
+    TTableForm* look = TableFormOf(LookupTableKind);
+    ASSERT_NE(look, nullptr);
+    ASSERT_EQ(look->Columns.size(), std::size(columns));
+    for (std::size_t i = 0; i < std::size(columns); ++i) {
+        EXPECT_EQ(look->Columns[i].Name, columns[i].name) << i;
+        EXPECT_EQ(look->Columns[i].Format, columns[i].format) << columns[i].name;
+        EXPECT_EQ(look->Columns[i].Values[1], 1.25L) << columns[i].name;
+        EXPECT_EQ(look->Columns[i].Values[2], BlankValue) << columns[i].name;
+    }
+    ASSERT_TRUE(SaveDocumentFile(Path("L2.XPT"), false, false));
+    EXPECT_EQ(FileBytes(Path("L2.XPT")), first);
+
+    // A kind line that names no column format (a file written elsewhere): fixed.
+    std::string text(first.begin(), first.end());
+    const std::string h = "\r\nh\r\n1\r\n5\r\n";
+    ASSERT_NE(text.find(h), std::string::npos) << text;
+    text.replace(text.find(h), h.size(), "\r\nh\r\n7\r\n5\r\n");
+    WriteBytes(Path("ODD.XPT"), std::vector<uint8_t>(text.begin(), text.end()));
+    FreeTableForms();
+    ASSERT_TRUE(ReadDocumentFile(false, Path("ODD.XPT"))) << LastBox();
+    ASSERT_NE(TableFormOf(LookupTableKind), nullptr);
+    EXPECT_EQ(TableFormOf(LookupTableKind)->Columns[3].Format, (TNumberFormat{FormatFixed, 5}));
 }
 
 }  // namespace

@@ -911,6 +911,52 @@ TEST_F(QelsolveTest, WritesTheExportFilesOfTheModelAndFailsWhenOneCannotBeWritte
     EXPECT_EQ(run.out.rfind("x=3", 0), 0u) << run.out;
 }
 
+// A file the solve was to write and could not fails the run (status 1), yet the
+// report says what happened: the solve solved, then which file failed and why. A solve
+// that failed itself writes no file and is reported as failed.
+TEST_F(QelsolveTest, TheReportSaysTheSolveSolvedWhenOnlyAResultFileFailed) {
+    std::ofstream(folder_ + "/cubes.txt", std::ios::binary) << "3 2\r\n1 1\r\n2 8\r\n3 27\r\n";
+    const std::string gone = folder_ + "/gone/Results.csv";
+    const std::string goneSays = "The folder " + folder_ + "/gone does not exist (I/O error 2).";
+    const struct {
+        std::string model, options, solve, file, says, out;
+    } cases[] = {
+        {"$Export " + gone + " x\r\nx = 2\r\n", "", "solved", "Export", goneSays + "  " + gone, "x=2\n"},
+        {"x = 2\r\n$Export " + gone + " x y\r\ny = x^2 - 1\r\n", "", "solved", "Export", goneSays + "  " + gone,
+         "x=2\ny=3\n"},
+        {"$Export " + folder_ + "/Results.dat x\r\nx = 2\r\n", "", "solved", "Export", FindMessage(ErrExportExtension),
+         "x=2\n"},
+        {"$OPENLOOKUP '" + folder_ + "/cubes.txt'\r\n$SAVELOOKUP '" + folder_ + "/nodir/x.lkt'\r\ny = LOOKUP(3, 2)\r\n", "",
+         "solved", "Lookup file", "The file " + folder_ + "/nodir/x.lkt cannot be written: ", "y=27\n"},
+        {"$Export " + gone + " x\r\ny = (x - 3)^2\r\n", "--minimize y --vary x:0:10:1", "solved", "Export",
+         goneSays + "  " + gone, ""},
+        // The solve's own failure: nothing is written, and nothing but it is said.
+        {"$Export " + gone + " x\r\ny = -4\r\nx = y^0.5\r\n", "", std::string("failed: ") + FindMessage(ErrNegativeBasePower), "", "",
+         ""},
+    };
+    for (const auto& c : cases) {
+        const TRun run = RunModel(c.model, "--report " + c.options);
+        EXPECT_EQ(run.status, 1) << c.model;
+        const std::size_t at = run.err.find("Solve: ");
+        ASSERT_NE(at, std::string::npos) << run.err;
+        const std::string report = run.err.substr(at);
+        EXPECT_EQ(report.rfind("Solve: " + c.solve + "\n", 0), 0u) << report;
+        if (c.file.empty()) {
+            EXPECT_EQ(report.find("failed: ", 8 + c.solve.size()), std::string::npos) << report;
+            continue;
+        }
+        EXPECT_EQ(report.find("Solve: failed"), std::string::npos) << report;
+        const std::string line = "\n" + c.file + ": failed: " + c.says;
+        const std::size_t said = report.find(line);
+        ASSERT_NE(said, std::string::npos) << report;
+        // The file's line ends the report, after the figures of the solve.
+        EXPECT_EQ(report.find('\n', said + 1), report.size() - 1) << report;
+        EXPECT_LT(report.find("\nBlocks "), said) << report;
+        if (!c.out.empty()) EXPECT_EQ(run.out, c.out) << c.model;
+        else EXPECT_EQ(run.out.rfind("x=3", 0), 0u) << run.out;
+    }
+}
+
 // A macro from the command line runs without any display, and minimised on the
 // desktop when there is one (here Qt's offscreen platform); both end with a status
 // that says whether it failed.

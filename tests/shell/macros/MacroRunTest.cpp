@@ -21,6 +21,7 @@
 #include "core/settings/Settings.h"
 #include "plots/model/PlotWindowModel.h"
 #include "solver/CalculationGlobals.h"
+#include "shell/AutoSaveFiles.h"
 #include "shell/DocumentFile.h"
 #include "shell/HeadlessFileWindows.h"
 #include "shell/macros/MacroDocumentFiles.h"
@@ -138,7 +139,13 @@ TEST_F(MacroRunTest, TheFirstErrorEndsTheRunAndIsLoggedAfterTheLineInItsOwnWords
         // NEW stands alone: a word after it makes the line no NEW.
         {{"NEW X"}, {"Unrecognized command: NEW X.", "*** Error *** Unrecognized command: NEW X."}},
         {{"SOLVE"}, {"Solving ", "*** Error *** There are no equations to solve."}},
+        // Each command that needs the Parametric table names itself when there is none.
         {{"SOLVETABLE 3..5"},
+         {"*** Error *** SOLVETABLE macro command cannot be processed;  Parametric table does not exist"}},
+        {{"SolveTable"}, {"*** Error *** SOLVETABLE macro command cannot be processed;  Parametric table does not exist"}},
+        {{"ALTERVAL X FIRST=1 INC=1"},
+         {"*** Error *** ALTERVAL macro command cannot be processed;  Parametric table does not exist"}},
+        {{"AlterValues X First=1 Last=2"},
          {"*** Error *** ALTERVAL macro command cannot be processed;  Parametric table does not exist"}},
         {{"OPEN nowhere.qel"}, {"Opening nowhere.qel", "*** Error *** File nowhere.qel was not found."}},
         {{"OPENLOOK nowhere.lkt"}, {"*** Error *** A Lookupfile with name nowhere.lkt was not found."}},
@@ -1160,7 +1167,8 @@ protected:
     void MakeDocument(const std::string& name, const std::string& text, const std::vector<std::string>& macro = {}) {
         Solve(text);
         if (!macro.empty()) {
-            ASSERT_FALSE(Run(macro).stopped);
+            const TMacroOutcome made = Run(macro);
+            ASSERT_FALSE(made.stopped) << made.errorText;
         }
         ASSERT_TRUE(SaveDocumentFile(Path(name), false, false));
         Empty();
@@ -1430,6 +1438,77 @@ TEST_F(MacroDocumentTest, ALibraryIsLoadedWithoutTouchingTheEquations) {
     EXPECT_EQ(editor_.Text(), text);
     EXPECT_EQ(LoadingFile, 0);
     EXPECT_EQ(ReadFile(Path("sol.txt")), "y=8 \r\n\r\n");
+}
+
+// On the desktop a document is dropped unasked only after its changes are kept in its
+// auto-save file. Every line that changes what the document holds must leave it
+// changed, as the same change made in a window does: the OPEN of another document
+// after it then keeps the work, and the file kept differs from the document as saved.
+TEST_F(MacroDocumentTest, EveryLineThatChangesTheDocumentHasItKeptBeforeAnOpenDropsIt) {
+    MakeDocument("A.QEL", "x^2 = 4\r\ny = 3*x\r\n",
+                 {"VARINFO x GUESS=-3", "NEWTABLE 3 x y", "NEWLOOK ROWS 2 COLS 2", "LOOKUP[1,1]=5", "LOOKUP[2,1]=7", "LOOKUP[1,2]=6",
+                  "LOOKUP[2,2]=8",
+                  "NEWPLOT TABLE LOOKUP X Column1 Y Column2"});
+    MakeDocument("B.QEL", "z = 1\r\n");
+    WriteModel("more.txt", "w = 5\r\n");
+    WriteModel("cubes.txt", "3 2\r\n1 1\r\n2 8\r\n3 27\r\n");
+    const std::string saved = ReadFile(Path("A.QEL"));
+    const std::string autoSave = AutoSaveOf(Path("A.QEL"));
+    MacroDocumentFiles keeping(windows_, true);
+    host_->SetDocuments(&keeping);
+    const std::vector<std::vector<std::string>> changes = {
+        {"VARINFO x GUESS=-5"},
+        {"VARINFO y LOWER=-100"},
+        {"VARINFO y UPPER=100"},
+        {"VARINFO y DISPLAY F2"},
+        {"VARINFO y UNITS 'm'"},
+        {"VARINFO x 4"},
+        {"STOPCRIT IT 77"},
+        {"STOPCRIT TIME 99"},
+        {"STOPCRIT RES 1E-7 VAR 1E-8"},
+        {"SOLVE", "UPDATEGUESS"},
+        {"RESETGUESS"},
+        {"UNITS F"},
+        {"DEFVARINFO Q GUESS=5"},
+        {"MERGE " + Path("more.txt") + " /0"},
+        {"NEWTABLE 2 x y"},
+        {"ALTERVAL x FIRST=1 INC=1"},
+        {"PARAMETRIC[1,2]=9"},
+        {"SOLVETABLE"},
+        {"LOOKUP[2,2]=9"},
+        {"NEWLOOK ROWS 3 COLS 1"},
+        {"OPENLOOK " + Path("cubes.txt")},
+        {"NEWPLOT TABLE LOOKUP X Column2 Y Column1"},
+        {"OVERLAYPLOT 1 TABLE LOOKUP X Column2 Y Column1"},
+        {"MODIFYAX X MIN 0 MAX 10"},
+        {"MODIFYPLOT 1 WIDTH 3 IN"},
+        {"DELETEPLOT 1"},
+    };
+    for (const std::vector<std::string>& change : changes) {
+        std::filesystem::remove(autoSave);
+        std::vector<std::string> lines{"OPEN " + Path("A.QEL")};
+        lines.insert(lines.end(), change.begin(), change.end());
+        lines.push_back("OPEN " + Path("B.QEL"));
+        const TMacroOutcome outcome = Run(lines);
+        EXPECT_FALSE(outcome.stopped) << change.front() << ": " << outcome.errorText;
+        if (!std::filesystem::exists(autoSave)) {
+            ADD_FAILURE() << change.front() << " was not kept";
+            continue;
+        }
+        EXPECT_NE(ReadFile(autoSave), saved) << change.front();
+        const std::vector<std::string> log = LogBody();
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& l) {
+            return l.rfind("The changed document was kept in ", 0) == 0 && l.find(autoSave) != std::string::npos;
+        })) << change.front();
+    }
+    // Without a change nothing is kept, and the document saved again is the same file:
+    // the files compared above differ by the change alone.
+    std::filesystem::remove(autoSave);
+    const TMacroOutcome outcome = Run({"OPEN " + Path("A.QEL"), "SAVE " + Path("Same.QEL"), "OPEN " + Path("B.QEL")});
+    EXPECT_FALSE(outcome.stopped) << outcome.errorText;
+    EXPECT_FALSE(std::filesystem::exists(autoSave));
+    EXPECT_EQ(ReadFile(Path("Same.QEL")), saved);
+    host_->SetDocuments(&documents_);
 }
 
 TEST_F(MacroRunTest, SettingsVariableInformationAndCellLinesTellTheListeners) {
