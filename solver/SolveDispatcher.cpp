@@ -129,14 +129,15 @@ TDispatchEnd OrdinarySolve(TSolveObserver& observer, TDispatchSummary& dispatch)
 // user would take the file for this solve's results. The solution itself stands; an
 // unattended run, which shows no box, keeps the error as its outcome.
 void ReportResultFileError(int32_t& saved, const char* file, TDispatchSummary& summary) {
+    const int32_t code = ErrorCode;
     // Taken before the report, which may clear the message's parameters.
     if (summary.ResultFileMessageId <= 0) {
         summary.ResultFile = file;
-        summary.ResultFileMessageId = ErrorCode;
-        summary.ResultFileMessageText = ErrorBoxText(ErrorCode);
+        summary.ResultFileMessageId = code;
+        summary.ResultFileMessageText = ErrorBoxText(code);
     }
-    ReportEquationError(ErrorCode, 0, 0, 0);
-    if (AutomationRun) saved = ErrorCode;
+    ReportEquationError(code, 0, 0, 0);
+    if (AutomationRun) saved = code;
 }
 
 void FinalSteps(TDispatchSummary& summary) {
