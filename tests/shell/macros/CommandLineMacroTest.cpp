@@ -265,11 +265,21 @@ TEST_F(CommandLineMacroTest, NothingAMacroWritesTakesTheModelTheMacroItsLogOrAnI
         EXPECT_NE(log.find(std::string("it is ") + c.why + ", which holds your work"), std::string::npos)
             << c.line << ":\n" << log;
         const std::string kept = c.kept;
-        if (kept == "model.txt") EXPECT_EQ(test::ReadFileText(Path(kept)), model) << c.line;
-        if (kept == "inc.txt") EXPECT_EQ(test::ReadFileText(Path(kept)), included) << c.line;
-        if (kept == "doc.QEL") EXPECT_EQ(test::ReadFileText(Path(kept)), document) << c.line;
-        if (kept == "m.vuv") EXPECT_EQ(test::ReadFileText(Path(kept)), macro) << c.line;
-        if (kept == "m.log" || kept == "model.pdf") EXPECT_NE(log.find("Starting execution of"), std::string::npos) << c.line;
+        if (kept == "model.txt") {
+            EXPECT_EQ(test::ReadFileText(Path(kept)), model) << c.line;
+        }
+        if (kept == "inc.txt") {
+            EXPECT_EQ(test::ReadFileText(Path(kept)), included) << c.line;
+        }
+        if (kept == "doc.QEL") {
+            EXPECT_EQ(test::ReadFileText(Path(kept)), document) << c.line;
+        }
+        if (kept == "m.vuv") {
+            EXPECT_EQ(test::ReadFileText(Path(kept)), macro) << c.line;
+        }
+        if (kept == "m.log" || kept == "model.pdf") {
+            EXPECT_NE(log.find("Starting execution of"), std::string::npos) << c.line;
+        }
         EXPECT_TRUE(platform_.shownBoxes.empty()) << c.line;
         platform_.shownBoxes.clear();
     }

@@ -218,7 +218,9 @@ TEST_F(UnitsAndScalesTest, ASmallRootSolvesFromAGuessNearItInEveryForm) {
                     platform_.shownBoxes.clear();
                     const bool solved = Solve(form + "\r\n" + Guesses({{"x", g}})).Solved && platform_.shownBoxes.empty();
                     EXPECT_TRUE(solved) << what;
-                    if (solved) EXPECT_NEAR(static_cast<double>(ValueOf("x") / root), 1, 1E-6 / p + 1E-9) << what;
+                    if (solved) {
+                        EXPECT_NEAR(static_cast<double>(ValueOf("x") / root), 1, 1E-6 / p + 1E-9) << what;
+                    }
                 }
         }
 }
