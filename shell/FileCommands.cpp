@@ -26,6 +26,7 @@
 #include "shell/MainFrameState.h"
 #include "shell/MainWindowState.h"
 #include "tables/OpenTables.h"
+#include "tables/TableForm.h"
 
 namespace qel {
 
@@ -125,9 +126,18 @@ bool DiagramHoldsWork() {
 // What a save in the document's own form would leave out, named for a question;
 // empty when nothing. A document (.QEL) keeps everything; an export (.XPT) the
 // equations and tables; text (and a library) only the equations.
+// Whether the Lookup table has a column of text, which an export holds only as the
+// numbers that stand for its strings: read back, they mean nothing.
+bool LookupHoldsText() {
+    const TTableForm* table = TableFormOf(LookupTableKind);
+    return table && std::any_of(table->Columns.begin(), table->Columns.end(),
+                                [](const TTableColumn& c) { return c.Format.Kind == FormatString; });
+}
+
 std::string FormDrops(const std::string& kind) {
     if (kind == ".QEL") return {};
     std::vector<std::string> parts;
+    if (kind == ".XPT" && LookupHoldsText()) parts.emplace_back("text in the Lookup table");
     if (kind != ".XPT") {
         const bool parametric = TableFormOf(ParametricTableKind) != nullptr;
         const bool lookup = TableFormOf(LookupTableKind) != nullptr;

@@ -1406,6 +1406,25 @@ TEST_F(MacroDocumentTest, ASaveInATextFormSaysWhatItLeavesOut) {
     DisposeAllPlotWindows();
 }
 
+// An export holds a Lookup table's text only as the numbers that stand for its
+// strings, which mean nothing when it is read back: a save as .XPT says so, as of
+// plots, and a table of numbers alone says nothing.
+TEST_F(MacroDocumentTest, AnExportSaysItLeavesOutTheTextOfTheLookupTable) {
+    Solve("x = 3\r\n");
+    std::ofstream(Path("metals.csv"), std::ios::binary) << "'Copper',401\r\n'Iron',80\r\n";
+    std::ofstream(Path("numbers.csv"), std::ios::binary) << "1,401\r\n2,80\r\n";
+    TMacroOutcome outcome = Run({"OPENLOOK " + Path("numbers.csv"), "SAVE " + Path("n.XPT")});
+    EXPECT_FALSE(outcome.problemsLogged);
+    outcome = Run({"OPENLOOK " + Path("metals.csv"), "SAVE " + Path("m.XPT"), "SAVE " + Path("m.QEL")});
+    EXPECT_FALSE(outcome.stopped) << outcome.errorText;
+    EXPECT_TRUE(outcome.problemsLogged);
+    const std::vector<std::string> log = LogBody();
+    const auto at = std::find(log.begin(), log.end(), "Saving " + Path("m.XPT"));
+    ASSERT_TRUE(at != log.end() && at + 1 != log.end());
+    EXPECT_EQ(*(at + 1), Path("m.XPT") + " keeps the equations and tables, not the text in the Lookup table: saving it as "
+                                          "the document " + Path("m.QEL") + " keeps them.");
+}
+
 // A box the document code shows on success (here: the document comes from a newer
 // version) is no error, but the log keeps it and the run's status tells of it.
 TEST_F(MacroDocumentTest, AWarningOfADocumentThatWasReadIsLoggedAndTheRunGoesOn) {
