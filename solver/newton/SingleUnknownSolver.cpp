@@ -35,7 +35,9 @@ namespace {
 
 constexpr int32_t kIntegrationVariablePos = -3;
 constexpr int32_t kMaxHalvings = 20;
-constexpr int32_t kMaxFlatResidualTries = 50;
+// Factors of 1000 out or in from a guess whose residual does not respond to a step:
+// enough to cross the whole number range (1E-4932 to 1E4932).
+constexpr int32_t kMaxFlatResidualTries = 3300;
 // Steps the secant goes on taking after its change rule, while its residual misses.
 constexpr int32_t kPolishingSteps = 6;
 // The block solver's "diverged": retried from random starts like 23.
@@ -64,6 +66,9 @@ bool CallsCommonReader(const TEquationRecord* e) {
 bool IsCandidate(const TEquationRecord* e) {
     return e->IsConstant == 0 && e->BlockNumber != ShortcutBlockNumber && e->ModuleCall == 0;
 }
+
+// The evaluation just made ended in an error.
+bool EvaluationFailed() { return ErrorCode > 0; }
 
 bool IsHuge(Extended x) { return std::isnan(x) || std::isinf(x) || x > BlankValue; }
 
@@ -272,6 +277,33 @@ bool SearchRoot(TEquationRecord* e, int32_t index, TVariableRecord* v, Extended 
     };
     Extended slope = slopeOf(r1, r0, x1, x0);
     if (slope == 0) {
+        // A residual that does not respond to a step of the guess's own size (a guess
+        // of 1E-16 for a root near 1E4, where the change is below the residual's
+        // digits): look far out, then far in, before the equation is called singular.
+        // An error at a point tried so is the point's, not the equation's.
+        const Extended small = x1, rSmall = r1;
+        if (EvaluationFailed()) ErrorCode = 0;
+        const TErrorStateMark standing;  // a warning stays
+        const auto look = [&](Extended factor) {
+            x1 = small;
+            for (int32_t n = 0; n < kMaxFlatResidualTries; ++n) {
+                x1 *= factor;
+                Clamp(index, x1);
+                standing.Rewind();
+                r1 = TryPoint(e, v, x1);
+                if (!EvaluationFailed() && r1 != r0 && x1 != x0) return true;
+            }
+            return false;
+        };
+        if (look(1000) || look(0.001L)) {
+            slope = slopeOf(r1, r0, x1, x0);
+        } else {
+            x1 = small;
+            r1 = rSmall;
+        }
+        standing.Rewind();
+    }
+    if (slope == 0) {
         x1 = -r1 / 2;
         bool clamped = false;
         ClampToBounds(index, x1, clamped);
@@ -285,32 +317,18 @@ bool SearchRoot(TEquationRecord* e, int32_t index, TVariableRecord* v, Extended 
             return false;
         }
     }
-
-    // A residual that does not respond to the step: look far out, then far in.
     if (ErrorCode > 0) ErrorCode = 0;
-    const Extended saved = v->Value;
-    for (int32_t n = 0; r1 == r0 && n < kMaxFlatResidualTries; ++n) {
-        x1 *= 1000;
-        Clamp(index, x1);
-        r1 = TryPoint(e, v, x1);
-    }
-    v->Value = saved;
-    for (int32_t n = 0; r1 == r0 && n < kMaxFlatResidualTries; ++n) {
-        x1 /= 1000;
-        Clamp(index, x1);
-        r1 = TryPoint(e, v, x1);
-    }
 
     int32_t polishing = 0;
     for (int32_t i = 1;; ++i) {
-        if (ErrorCode > 0) {
+        if (EvaluationFailed()) {
             MarkNotEvaluated(e);
             return false;
         }
         SecantStep(i, x1, r1, x0, r0, xPos, fPos, xNeg, fNeg, bisecting);
         Clamp(index, x1);
         r1 = TryPoint(e, v, x1);
-        if (ErrorCode > 0) return false;
+        if (EvaluationFailed()) return false;
         if (IsHuge(x0) || IsHuge(x1)) {
             SetError(ErrSingleUnknownNotConverged);
             m->LastEquation = e;
@@ -321,11 +339,11 @@ bool SearchRoot(TEquationRecord* e, int32_t index, TVariableRecord* v, Extended 
         while (std::fabs(r1) > std::fabs(r0) && k < kMaxHalvings && !observer.AbortRequested()) {
             x1 = x0 + (x1 - x0) / 2;
             r1 = TryPoint(e, v, x1);
-            if (ErrorCode > 0) return false;
+            if (EvaluationFailed()) return false;
             ++k;
             PollAbort(observer);
         }
-        if (ErrorCode > 0) return false;
+        if (EvaluationFailed()) return false;
         JudgeAtTypicalSize(e, v, x0, r0, x1, r1);
         const Extended next = r1 == r0 ? Extended{0} : r1 * (x1 - x0) / (r1 - r0);
         if (SecantConverged(control.Limits, i, ChangeAgainstOwnSize(x0, x1), k, e->Residual,

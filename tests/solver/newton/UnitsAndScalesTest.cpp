@@ -255,6 +255,33 @@ TEST_F(UnitsAndScalesTest, ASumMultipliedByAFactorIsJudgedAsTheSumMultipliedOut)
     }
 }
 
+// A guess so far below the root that a step of its own size changes nothing in the
+// residual's digits (1E-16 for a root near 1E4 behind a coefficient of 1E-47) is no
+// singular equation: the search looks far out, then far in, and finds the root, which
+// each case states apart.
+TEST_F(UnitsAndScalesTest, AGuessFarBelowTheRootIsNoSingularEquation) {
+    const struct {
+        const char* equation;
+        const char* guess;
+        double root;
+    } cases[] = {
+        {"1E-47*(x - 11583.8) = 0", "1E-16", 11583.8}, {"1E-47*(x - 11583.8) = 0", "1E-20", 11583.8},
+        {"1E-47*(x - 11583.8) = 0", "-1E-18", 11583.8}, {"-2.07E-47*(x - 11583.8) = 0", "7E-254", 11583.8},
+        {"x^3 = 8E-54", "1E-250", 2E-18},               {"2*(x - 5) = 0", "1E-300", 5},
+        {"x = 3E300*y\r\ny = 2", "1E-200", 6E300},
+    };
+    for (const auto& c : cases) {
+        const std::string what = std::string(c.equation) + " from " + c.guess;
+        platform_.answers.assign(1, platform::mrCancel);
+        platform_.shownBoxes.clear();
+        const bool solved = Solve(std::string(c.equation) + "\r\n" + Guesses({{"x", c.guess}})).Solved && platform_.shownBoxes.empty();
+        EXPECT_TRUE(solved) << what;
+        if (solved) {
+            EXPECT_NEAR(static_cast<double>(ValueOf("x")) / c.root, 1, 1E-6) << what;
+        }
+    }
+}
+
 TEST_F(UnitsAndScalesTest, EquationsOfTinyTermsAreJudgedAgainstThemAndNeverMetAtAWrongPoint) {
     // Solved without a word (a box says the equations are outside the tolerance, or
     // asks whether to go on iterating: No).
