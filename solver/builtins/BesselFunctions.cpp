@@ -63,6 +63,13 @@ Extended OutOfRange() {
     return 0;
 }
 
+// K0 or K1 beyond their series from the polynomial in 2/x: divided by e^x where e^x
+// is taken, and times e^-x beyond, where K is small, not large (K0(11000) is 6.9E-4780).
+Extended KLarge(Extended polynomial, Extended x) {
+    if (x <= ExpArgumentLimit) return polynomial / (BoundedExp(x) * std::sqrt(x));
+    return polynomial * std::exp(-x) / std::sqrt(x);
+}
+
 }  // namespace
 
 Extended EvalPolynomial(int32_t degree, const Extended* coefficients, Extended t) {
@@ -139,7 +146,7 @@ Extended BesselK0(Extended x) {
         const Extended s = x / 2;
         return -LogHalf(x) * BesselI0(x) + Poly(K0Small, s * s);
     }
-    if (x > KSwitch) return Poly(K0Large, 2 / x) / (BoundedExp(x) * std::sqrt(x));
+    if (x > KSwitch) return KLarge(Poly(K0Large, 2 / x), x);
     return OutOfRange();
 }
 
@@ -148,7 +155,7 @@ Extended BesselK1(Extended x) {
         const Extended s = x / 2;
         return (x * LogHalf(x) * BesselI1(x) + Poly(K1Small, s * s)) / x;
     }
-    if (x > KSwitch) return Poly(K1Large, 2 / x) / (BoundedExp(x) * std::sqrt(x));
+    if (x > KSwitch) return KLarge(Poly(K1Large, 2 / x), x);
     return OutOfRange();
 }
 

@@ -100,12 +100,8 @@ Extended SingleArgumentFunction(TTokenCode opcode, Extended x) {
         case OpcodeCosh:
             if (std::fabs(x) <= ExpArgumentLimit) return std::cosh(x);
             return (BoundedExp(x) + BoundedExp(-x)) / 2;
-        case OpcodeTanh: {
-            if (std::fabs(x) <= ExpArgumentLimit) return std::tanh(x);
-            const Extended up = BoundedExp(x);
-            const Extended down = BoundedExp(-x);
-            return (up - down) / (up + down);
-        }
+        // Bounded by 1: no argument is too large for it.
+        case OpcodeTanh: return std::tanh(x);
         default:
             SetError(ErrMissingOperator);
             return 0;

@@ -175,6 +175,21 @@ TEST_F(BesselFunctionsTest, EveryFormulaStaysWithinItsBoundAcrossItsRange) {
     }
 }
 
+// Beyond an argument of 10000 K0 and K1 are small numbers of the range, not large
+// ones: against the asymptotic series sqrt(pi/2x) e^-x (1 + (4n^2 - 1)/8x), whose next
+// term is below 1E-8 there, compared as logarithms (the values lie near 1E-4800).
+TEST_F(BesselFunctionsTest, KBeyondTenThousandIsSmallNotTooLarge) {
+    for (const Extended x : {10000.5L, 11000.0L, 11300.0L})
+        for (const int32_t n : {0, 1}) {
+            const Extended v = Eval(n == 0 ? SubBesselK0 : SubBesselK1, x);
+            ASSERT_EQ(ErrorCode, 0) << "K" << n << "(" << static_cast<double>(x) << ")";
+            ASSERT_GT(v, 0);
+            const Extended series = -x + 0.5L * std::log(std::numbers::pi_v<long double> / (2 * x)) +
+                                    std::log1p((4.0L * n * n - 1) / (8 * x));
+            EXPECT_NEAR(static_cast<double>(std::log(v) - series), 0, 3E-7) << "K" << n << "(" << static_cast<double>(x) << ")";
+        }
+}
+
 TEST_F(BesselFunctionsTest, OrderZeroIsEvenAndOrderOneOddOnTheNegativeSide) {
     for (Extended x : {0.0L, 0.1L, 1.5L, 2.999L, 3.0L}) {
         EXPECT_EQ(Eval(SubBesselJ0, -x), Eval(SubBesselJ0, x)) << static_cast<double>(x);
@@ -244,13 +259,18 @@ TEST_F(BesselFunctionsTest, RangeEndsAndSmallArgumentsAreAccepted) {
                 1E-10);
 }
 
-// I1, K0 and K1 take e^x from the bounded exponential, which refuses x > 10000. I0
-// does too: its division by e^(-x), which is 0 there, is not made.
+// I0 and I1 take e^x from the bounded exponential, which refuses x > 10000 (I0 does
+// not divide by e^(-x), which is 0 there). K0 and K1, which are small there, give 0
+// where they leave the number range, all without a fault.
 TEST_F(BesselFunctionsTest, ExponentsBeyondTheLimitGiveNumberTooLargeWithoutAFault) {
-    for (int32_t sub : {SubBesselI0, SubBesselI1, SubBesselK0, SubBesselK1}) {
+    for (int32_t sub : {SubBesselI0, SubBesselI1}) {
         const Extended v = Eval(sub, 20000);
         EXPECT_EQ(ErrorCode, ErrNumberTooLarge) << NameOf(sub);
         EXPECT_TRUE(std::isfinite(v)) << NameOf(sub);
+    }
+    for (int32_t sub : {SubBesselK0, SubBesselK1}) {
+        EXPECT_EQ(Eval(sub, 20000), 0) << NameOf(sub);
+        EXPECT_EQ(ErrorCode, 0) << NameOf(sub);
     }
     EXPECT_EQ(std::fetestexcept(FaultFlags), 0);
 }

@@ -126,6 +126,9 @@ TEST_F(BuiltinMathTest, ElementaryValues) {
         {OpcodeCosh, -1, 1.5430806348152437785L, 1E-18L},
         {OpcodeTanh, 0.5L, 0.46211715726000975850L, 1E-18L},
         {OpcodeTanh, -10000, -1, 0},
+        // Bounded by 1: no argument is too large for it.
+        {OpcodeTanh, 20000, 1, 0},
+        {OpcodeTanh, -1E4000L, -1, 0},
     };
     for (const Case& c : cases) {
         const Extended v = Single(c.op, c.x);
@@ -166,7 +169,6 @@ TEST_F(BuiltinMathTest, DomainErrorsGiveTheirMessagesAndAResult) {
         {OpcodeSinh, 20000, ErrNumberTooLarge, 0.5L},
         {OpcodeSinh, -20000, ErrNumberTooLarge, -0.5L},
         {OpcodeCosh, -20000, ErrNumberTooLarge, 0.5L},
-        {OpcodeTanh, 20000, ErrNumberTooLarge, 1},
     };
     for (const Case& c : cases) {
         const Extended v = Single(c.op, c.x);
