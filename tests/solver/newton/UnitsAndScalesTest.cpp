@@ -205,7 +205,7 @@ TEST_F(UnitsAndScalesTest, ASmallRootSolvesFromAGuessNearItInEveryForm) {
     for (const int p : {2, 3, 5, 8})
         for (const double root : {1E-17, 1E-25, 3E-40, 1E-100}) {
             const double side = std::pow(root, p);
-            if (!(side > 1E-4900)) continue;
+            if (!(side > 1E-300)) continue;  // a double holds it whole
             char c[40];
             std::snprintf(c, sizeof c, "%.17g", side);
             const std::string power = "x^" + std::to_string(p);
