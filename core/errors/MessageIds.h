@@ -565,5 +565,6 @@ inline constexpr int32_t MsgFitOfStaleLine = 1677;              // line %%1 chos
 inline constexpr int32_t ErrEarlyValueReopened = 1678;          // %%1 was used while reading before a .VAR file below changed it
 // A write that would take a file holding the user's work.
 inline constexpr int32_t ErrKeptFileNotWritten = 1690;          // %%1 is not written: it is %%2 (the model's own file, ...)
+inline constexpr int32_t MsgPartialUnresolved = 1691;           // the steps of %%2 change %%1 below its digits: dY/dX may be wrong
 
 }  // namespace qel

@@ -593,6 +593,7 @@ const MessageEntry kMessageTable[] = {
     {1677, "Line %%1 is marked Not updated: it shows other values than the tables hold now, and a fit of it fits those values.  Update the plot first to fit what the tables hold."},
     {1678, "%%1 was used while the equations were read (in a subscript or a DUPLICATE limit) before a .VAR file named below its equation changed its guess or bounds.  Move the $INCLUDE above that equation."},
     {1690, "%%1 is not written: it is %%2, which holds your work.  Choose another file name."},
+    {1691, "The partial derivative of %%1 with respect to %%2 could not be resolved: the steps of %%2 change %%1 by less than its digits can show, so the derivative and the uncertainty from it may be wrong."},
 };
 
 const std::size_t kMessageTableSize = sizeof(kMessageTable) / sizeof(kMessageTable[0]);

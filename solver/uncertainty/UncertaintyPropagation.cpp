@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <string>
 #include "core/base/RunState.h"
 #include "core/errors/ErrorState.h"
+#include "core/errors/MessageIds.h"
 #include "core/model/ModelStore.h"
 #include "core/model/VariableTable.h"
 #include "platform/Platform.h"
@@ -27,6 +29,27 @@ constexpr Extended kSmallValue = 1E-5L;
 constexpr Extended kRelativeStep = 1E-5L;
 
 TVariableRecord* MainVar(int32_t index) { return VariableAt(MainModule, index); }
+
+// A value of any size is stepped on its own size: a fixed step of 1E-5 about a value of
+// 1E-7 would difference a cube at 3,300 times its slope, and take a logarithm's or a
+// root's argument below 0. Only 0 (or a value below the normal numbers) takes it.
+bool SteppedOnItsOwnSize(Extended x0) { return std::fabs(x0) >= std::numeric_limits<Extended>::min(); }
+
+// Whether the change of y between the two steps holds the digits of a derivative good
+// to about 1E-6: at least 2^-44 of y (some 2^20 of its roundings). Y = 2 + 5*a at
+// a = 1E-12 changes by 1E-16 of itself, and its derivative from the steps is noise.
+bool ChangeResolved(Extended yUp, Extended yDown) {
+    const Extended size = std::max(std::fabs(yUp), std::fabs(yDown));
+    return std::fabs(yUp - yDown) >= std::ldexp(size, -44);
+}
+
+// Said with the result, which is shown all the same.
+void WarnUnresolved(const TVariableRecord& y, const TVariableRecord& x) {
+    SetMessageParam(1, VariableDisplayName(y.Name));
+    SetMessageParam(2, VariableDisplayName(x.Name));
+    MessageText = LoadMessageText(MsgPartialUnresolved);
+    ErrorCode = WarnComposed;
+}
 
 // One solve of the blocks about the current values, with the structure of the
 // propagation; nothing after an error.
@@ -70,11 +93,9 @@ std::vector<int32_t> UsedVariables(bool fixed) {
 
 }  // namespace
 
-Extended PerturbedUp(Extended x0) { return std::fabs(x0) > kSmallValue ? x0 * (1 + kRelativeStep) : x0 + kSmallValue; }
+Extended PerturbedUp(Extended x0) { return SteppedOnItsOwnSize(x0) ? x0 * (1 + kRelativeStep) : x0 + kSmallValue; }
 
-Extended PerturbedDown(Extended x0) {
-    return std::fabs(x0) > kSmallValue ? x0 * (1 - kRelativeStep) : x0 - kSmallValue;
-}
+Extended PerturbedDown(Extended x0) { return SteppedOnItsOwnSize(x0) ? x0 * (1 - kRelativeStep) : x0 - kSmallValue; }
 
 Extended AbsoluteUncertainty(int32_t index) {
     const TVariableRecord* v = MainVar(index);
@@ -128,6 +149,8 @@ void PropagateAboutSolution() {
         if (const TVariableRecord* v = MainVar(i)) values[static_cast<std::size_t>(i)] = v->Value;
     const Extended yValue = y->Value;
     Extended sum = 0;
+    // The first measured variable whose steps change y by less than its digits show.
+    const TVariableRecord* unresolved = nullptr;
     const int32_t count = std::min(UncertaintySettings.NumMeasured, MaxMeasuredVariables);
     for (int32_t i = 1; i <= count && ErrorCode <= 0; ++i) {
         const int32_t index = UncertaintySettings.MeasuredVars[static_cast<std::size_t>(i)];
@@ -156,6 +179,7 @@ void PropagateAboutSolution() {
         if (ErrorCode > 0) break;
         // Both steps pinned to the same bound leave no difference to divide by.
         const Extended partial = up == down ? 0 : (yUp - yDown) / (up - down);
+        if (up != down && !unresolved && !ChangeResolved(yUp, yDown)) unresolved = x;
         UncertaintySettings.Partials[static_cast<std::size_t>(i)] = partial;
         const Extended u = AbsoluteUncertainty(index);
         sum += (partial * u) * (partial * u);
@@ -166,6 +190,7 @@ void PropagateAboutSolution() {
     if (ErrorCode > 0) return;
     y->Uncertainty = std::sqrt(sum);
     y->UncertaintyRelative = 0;
+    if (unresolved) WarnUnresolved(*y, *unresolved);
 }
 
 void PropagateAtSolution() {

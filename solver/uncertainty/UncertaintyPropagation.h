@@ -15,7 +15,7 @@ namespace qel {
 inline constexpr int16_t NotMeasuredMark = -32760;
 
 // The two perturbed values of a measured variable: 1.00001 and 0.99999 times the
-// value, or the value +-1E-5 when it is at most 1E-5 in size.
+// value, or +-1E-5 when the value is 0.
 Extended PerturbedUp(Extended x0);
 Extended PerturbedDown(Extended x0);
 // A measured variable's uncertainty as an absolute value.

@@ -46,13 +46,47 @@ protected:
     Extended Partial(int i) const { return UncertaintySettings.Partials[static_cast<std::size_t>(i)]; }
 };
 
-TEST_F(UncertaintyPropagationTest, PerturbationStepsAreRelativeExceptNearZero) {
+TEST_F(UncertaintyPropagationTest, PerturbationStepsAreRelativeExceptAtZero) {
     EXPECT_EQ(PerturbedUp(2), 2 * 1.00001L);
     EXPECT_EQ(PerturbedDown(2), 2 * 0.99999L);
     EXPECT_NEAR(static_cast<double>(PerturbedUp(2)), 2.00002, 1E-15);
     EXPECT_EQ(PerturbedUp(0), 1E-5L);
     EXPECT_EQ(PerturbedDown(0), -1E-5L);
-    EXPECT_EQ(PerturbedUp(-1E-6L), -1E-6L + 1E-5L);
+    EXPECT_EQ(PerturbedUp(-1E-6L), -1E-6L * 1.00001L);
+    EXPECT_EQ(PerturbedDown(1E-300L), 1E-300L * 0.99999L);
+}
+
+// Small measured values: each partial derivative against the one worked out by hand,
+// and the uncertainty from it, at values from 1E-5 to 1E-300 (a fixed step of 1E-5
+// would make the cube's slope 3,300 times too large at 1E-7, and take the logarithm's
+// and the root's arguments below 0).
+TEST_F(UncertaintyPropagationTest, SmallMeasuredValuesGiveTheirOwnSlopes) {
+    for (const char* a : {"1E-5", "2E-6", "1E-7", "1E-12", "1E-300"}) {
+        const Extended x = std::strtold(a, nullptr);
+        // Each its own result, so that no case starts from another's values. 2 + 5*a
+        // changes below its digits for a step of a's own size below about 1E-9 (5 times
+        // 1E-5 of a against 2^-44 of 2): its derivative there comes with the warning.
+        const struct {
+            std::string result, equation;
+            Extended slope;
+            bool resolved;
+        } cases[] = {
+            {"Yc", "Yc = a^3", 3 * x * x, true},
+            {"Yl", "Yl = ln(a)", 1 / x, true},
+            {"Ys", "Ys = sqrt(a)", 0.5L / std::sqrt(x), true},
+            {"Yp", "Yp = 5*a + 2", 5, x > 1E-10L},
+        };
+        for (const auto& c : cases) {
+            Propagate(std::string("a = ") + a + "\r\n" + c.equation, c.result, {{"a", 0.01L}}, true);
+            ASSERT_LE(ErrorCode, 0) << c.equation << " at " << a << ": " << MessageText;
+            const bool warned = ErrorCode < 0 && MessageText.find("could not be resolved") != std::string::npos;
+            EXPECT_EQ(warned, !c.resolved) << c.equation << " at " << a << ": " << MessageText;
+            if (!c.resolved) continue;
+            EXPECT_NEAR(static_cast<double>(Partial(1) / c.slope), 1, 1E-8) << c.equation << " at " << a;
+            EXPECT_NEAR(static_cast<double>(Var(c.result)->Uncertainty / std::fabs(c.slope * 0.01L * x)), 1, 1E-8)
+                << c.equation << " at " << a;
+        }
+    }
 }
 
 TEST_F(UncertaintyPropagationTest, LinearModelGivesItsCoefficientsAndTheRootSumSquare) {
