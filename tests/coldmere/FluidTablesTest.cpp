@@ -98,24 +98,9 @@ const TDeparture Departures[] = {
     {"R407C", MartinHou, EntropyAlongIsobar, 0.049,
      "its compressed liquid's h and s are formed apart, each from its bubble curve: T (ds/dT) 4.9 % from cp at 248 K"},
     {"R404A", MartinHou, EntropyAlongIsobar, 0.0065, "as R407C's: 0.63 % at 244 K"},
-    // IsentropicIndex of a liquid just above its vapour pressure is not the state's
-    // cp/cv (its cp is the slope of its h): a fault of these high-accuracy fluids'
-    // operation, to be mended in their family.
-    {"CarbonDioxide", "high-accuracy", SoundSpeed, 0.078, "IsentropicIndex of a liquid just above its vapour pressure"},
-    {"R744", "high-accuracy", SoundSpeed, 0.078, "IsentropicIndex of a liquid just above its vapour pressure"},
+    // IsentropicIndex of a liquid just above its vapour pressure.
     {"Helium", "high-accuracy", SoundSpeed, 0.016, "IsentropicIndex of a liquid just above its vapour pressure"},
-    {"Ethylene", "high-accuracy", SoundSpeed, 0.234, "IsentropicIndex of a liquid just above its vapour pressure"},
-    {"R32", "high-accuracy", SoundSpeed, 0.11, "IsentropicIndex of a liquid just above its vapour pressure"},
-    {"R134a_ha", "high-accuracy", SoundSpeed, 0.154, "IsentropicIndex of a liquid just above its vapour pressure"},
-    {"R23", "high-accuracy", SoundSpeed, 0.232, "IsentropicIndex of a liquid just above its vapour pressure"},
-    {"Ammonia_ha", "high-accuracy", SoundSpeed, 0.11, "IsentropicIndex of a liquid just above its vapour pressure"},
-    {"Methane", "high-accuracy", SoundSpeed, 0.236, "IsentropicIndex of a liquid just above its vapour pressure"},
-    {"n-Butane_ha", "high-accuracy", SoundSpeed, 0.105, "IsentropicIndex of a liquid just above its vapour pressure"},
     {"Neon", "high-accuracy", SoundSpeed, 0.012, "IsentropicIndex of a liquid just above its vapour pressure"},
-    {"R22_ha", "high-accuracy", SoundSpeed, 0.278, "IsentropicIndex of a liquid just above its vapour pressure"},
-    {"IsoPentane", "high-accuracy", SoundSpeed, 0.18, "IsentropicIndex of a liquid just above its vapour pressure"},
-    {"Propylene", "high-accuracy", SoundSpeed, 0.278, "IsentropicIndex of a liquid just above its vapour pressure"},
-    {"RC318", "high-accuracy", SoundSpeed, 0.147, "IsentropicIndex of a liquid just above its vapour pressure"},
     {"Helium", "high-accuracy", HeatCapacity, 0.004, "cp of its liquid at 4.9 K, 0.94 of its critical temperature"},
     {"R410A", MartinHou, EntropyAlongIsobar, 0.003, "as R407C's: 0.29 % at 244 K"},
     // The saturated phases of a zeotropic blend differ in composition: their

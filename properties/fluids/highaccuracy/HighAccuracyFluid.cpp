@@ -186,9 +186,13 @@ Extended THighAccuracyFluid::Cv(const TPropertyInputs&) {
     if (Checking || ErrorCode > 0) return FailureValue;
     DerivedCallScope scope(*this);
     SkipRangeCheck = false;
+    // A liquid's neighbour at its volume and a colder temperature may be a mixture of
+    // quality 5E-7 (cooled at its volume, a liquid falls below its vapour pressure): its
+    // u is the saturated liquid's, not the liquid's, and the derivative is taken on the
+    // other side. Only the flash's own liquid flag marks a liquid.
     auto quality = [] {
         const Extended x = FlashStateCache[piQuality];
-        return x < 1E-6L ? -100 : x;
+        return x < 0 ? -100 : x;
     };
     const Extended t0 = FlashStateCache[piTemperature];
     const Extended u0 = FlashStateCache[piIntEnergy];

@@ -95,8 +95,33 @@ private:
     void Fail(KernelStatus status) {
         if (!Failed()) Status = status;
     }
-    Real VL(Real T) const { return 1 / F.SatLiquidDensity(T); }
-    Real VV(Real T) const { return 1 / F.SatVaporDensity(T); }
+    // The saturated liquid's and vapour's volumes at T, the ends of the two-phase
+    // interval. A liquid above the vapour pressure and a vapour below it (as T and P
+    // find them, on each phase's branch of the isotherm) must lie outside it, also where
+    // the ancillary density lies beyond the equation's state at the vapour pressure
+    // (propane's liquid at 185 K: 631.82 kg/m3 against 631.72 at 1.001 Psat), or a
+    // liquid between the two would be taken as two-phase and its pressure printed far
+    // below the one it was found at. So each end is the ancillary's or the equation's
+    // state at the vapour pressure, whichever lies further inside; next to Tc, where a
+    // flat isotherm puts the latter far off, that is the ancillary's.
+    Real VL(Real T) const { return SaturatedVolume(T, true); }
+    Real VV(Real T) const { return SaturatedVolume(T, false); }
+    Real SaturatedVolume(Real T, bool liquid) const {
+        const Real ancillary = 1 / (liquid ? F.SatLiquidDensity(T) : F.SatVaporDensity(T));
+        if (!(T < Tc) || !std::isfinite(ancillary) || !(ancillary > 0)) return ancillary;
+        Real& memoT = liquid ? MemoLiquidT : MemoVapourT;
+        Real& memoV = liquid ? MemoLiquidV : MemoVapourV;
+        if (memoT == T) return memoV;
+        const Real ps = F.SatPressure(T);
+        Real v = 0;
+        // Next to Tc the branch may end before the vapour pressure: the ancillary then.
+        if (!(ps > 0) || PhaseVolume(T, ps, ps, liquid, v) != KernelStatus::Ok || !(v > 0)) v = ancillary;
+        v = liquid ? std::fmax(v, ancillary) : std::fmin(v, ancillary);
+        memoT = T;
+        memoV = v;
+        return v;
+    }
+    mutable Real MemoLiquidT = -1, MemoLiquidV = 0, MemoVapourT = -1, MemoVapourV = 0;
     Real Peos(Real T, Real delta) const { return R * T * delta / Vc * (1 + delta * F.PhiRDelta(Tc / T, delta)); }
 
     void Caloric(Real tau, Real delta, State& st) const {
@@ -110,11 +135,18 @@ private:
         State st;
         st.T = Tc / tau;
         st.v = Vc / delta;
-        const Real vl = st.T < Tc ? VL(st.T) : 0, vv = st.T < Tc ? VV(st.T) : 0;
+        // A volume far from both saturated volumes (the ancillaries are within a few per
+        // cent of the equation's) needs no search for them.
+        const Real vlRough = st.T < Tc ? 1 / F.SatLiquidDensity(st.T) : 0;
+        const Real vvRough = st.T < Tc ? 1 / F.SatVaporDensity(st.T) : 0;
+        const bool near = st.v > vlRough / 1.1L && st.v < 1.2L * vvRough;
+        const Real vl = near ? VL(st.T) : vlRough, vv = near ? VV(st.T) : vvRough;
         // Far below their range (a trial temperature of a search) the ancillaries
         // describe no saturation line: the equation alone describes the point.
         if (vl > 0 && vv > vl && std::isfinite(vv)) {
-            if (std::fabs(st.v - vl) < 1E-9L || std::fabs(st.v - vv) < 1E-9L) {
+            // At a saturated volume to its rounding: a liquid 1E-10 m3/kg denser is the
+            // compressed liquid 0.1 % above the vapour pressure.
+            if (std::fabs(st.v - vl) < 1E-12L * vl || std::fabs(st.v - vv) < 1E-12L * vv) {
                 st.P = F.SatPressure(st.T);
                 Caloric(tau, delta, st);
                 return st;
@@ -218,7 +250,7 @@ private:
     // The volume of the liquid (or vapour) at T below Tc and P on that phase's own
     // branch of the isotherm (ps: the vapour pressure at T); AtSaturation when the
     // branch ends towards the other phase before it reaches P.
-    KernelStatus PhaseVolume(Real T, Real P, Real ps, bool liquid, Real& v);
+    KernelStatus PhaseVolume(Real T, Real P, Real ps, bool liquid, Real& v) const;
     void FlashTY(Real T, int kind, Real y);
     void FlashTV(Real T, Real v);
     void FlashTX(Real T, Real x);
@@ -326,7 +358,7 @@ void Flash::FlashTP(Real T, Real P) {
     Result.x = liquid ? LiquidSideQuality : VapourSideQuality;
 }
 
-KernelStatus Flash::PhaseVolume(Real T, Real P, Real ps, bool liquid, Real& v) {
+KernelStatus Flash::PhaseVolume(Real T, Real P, Real ps, bool liquid, Real& v) const {
     const Real dL = Vc * F.SatLiquidDensity(T), dV = Vc * F.SatVaporDensity(T);
     // Between the two branches lies the unstable part of the isotherm, whose pressure
     // falls as the density rises; the mean of the saturated densities lies inside it.
