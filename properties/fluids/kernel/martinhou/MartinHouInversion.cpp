@@ -81,6 +81,18 @@ auto QualityResidual(TMartinHouContext& k, Real x, Of of) {
     };
 }
 
+// The compressed liquid of a value of kind and a volume v below the saturated liquid's
+// at T, where the two-phase search ended: no mixture has a volume below its liquid's.
+// Newton on the liquid model from T just above the saturation pressure Ps; true with st
+// set when found.
+bool CompressedLiquidOfVolume(TMartinHouContext& k, bool blend, int32_t kind, Real value, Real v, Real T, Real Ps,
+                              TMartinHouStateValues& st) {
+    TMartinHouStateValues liquid;
+    if (!MartinHouLiquidOfValues(k, blend, kind, value, mhV, v, T, 1.001L * Ps, liquid)) return false;
+    st = liquid;
+    return true;
+}
+
 // The mixture of quality x at T and P: v, h and s between the saturated states.
 void MixedState(TMartinHouContext& k, Real T, Real P, Real x, TMartinHouStateValues& st) {
     const TMartinHouSaturated sat = MartinHouSaturatedAt(k, T, P);
@@ -256,7 +268,6 @@ void MartinHouStateUx(TMartinHouContext& k, bool, Real u, Real x, TMartinHouStat
 }
 
 void MartinHouStateSv(TMartinHouContext& k, bool blend, Real s, Real v, TMartinHouStateValues& st) {
-    (void)blend;
     TMartinHouSaturated last;
     Real lastP = 0;
     const auto Q = [&](Real T) -> Real {
@@ -271,6 +282,7 @@ void MartinHouStateSv(TMartinHouContext& k, bool blend, Real s, Real v, TMartinH
     Real T0 = ScanDown(k, 0.05L, 16, Q);
     Real Q0 = Q(T0), T1 = 1.05L * T0, Q1 = Q(T1);
     if (SecantOnQuality(k, T0, Q0, T1, Q1, 1, Q) && st.x <= 1 && !k.Failed()) {
+        if (v < last.vf && CompressedLiquidOfVolume(k, blend, mhS, s, v, T1, lastP, st)) return;
         st.T = T1;
         st.P = lastP;
         st.s = s;
@@ -486,7 +498,6 @@ void MartinHouStateEs(TMartinHouContext& k, bool blend, bool energyIsU, Real ene
 
 void MartinHouStateEv(TMartinHouContext& k, bool blend, bool energyIsU, Real energy, Real v,
                       TMartinHouStateValues& st) {
-    (void)blend;
     TMartinHouSaturated last;
     const auto Q = [&](Real T) -> Real {
         st.P = MartinHouSaturationPressure(k, T);
@@ -508,7 +519,10 @@ void MartinHouStateEv(TMartinHouContext& k, bool blend, bool energyIsU, Real ene
     if (callersFaults) std::feraiseexcept(callersFaults);
     if (scanFaulted) return k.Fail(mhNotConverged);
     Real Q0 = Q(T0), T1 = 1.05L * T0, Q1 = Q(T1);
-    if (SecantOnQuality(k, T0, Q0, T1, Q1, 1, Q) && T1 <= k.Tc() && st.x <= 1 && !k.Failed()) {
+    const bool wet = SecantOnQuality(k, T0, Q0, T1, Q1, 1, Q) && T1 <= k.Tc() && st.x <= 1 && !k.Failed();
+    if (wet && v < last.vf && CompressedLiquidOfVolume(k, blend, energyIsU ? mhU : mhH, energy, v, T1, st.P, st))
+        return;
+    if (wet) {
         const Real x = st.x;
         const Real sg = MartinHouEntropy(k, T1, last.vg);
         const Real hfg = MartinHouLatentHeat(k, st.P, last.vf, last.vg, T1);
