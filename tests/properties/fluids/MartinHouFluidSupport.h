@@ -65,6 +65,12 @@ protected:
         ErrorCode = 0;
         return CallProperty(fluid, op, k1, v1, k2, v2);
     }
+    // One call from a fresh start: no state kept from the call before.
+    static Extended Fresh(TFluidObject& fluid, TOperation op, TPropertyIndicator k1, Extended v1,
+                          TPropertyIndicator k2, Extended v2) {
+        BlankMartinHouState();
+        return Call(fluid, op, k1, v1, k2, v2);
+    }
 };
 
 }  // namespace qel::test

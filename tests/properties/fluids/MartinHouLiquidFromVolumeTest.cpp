@@ -20,11 +20,6 @@ protected:
         MartinHouFluidTest::SetUp();
         UseUnits(false, true);  // K, kPa, kJ/kg, m3/kg
     }
-    static Extended Fresh(TMartinHouFluid& f, TOperation op, TPropertyIndicator k1, Extended v1, TPropertyIndicator k2,
-                          Extended v2) {
-        BlankMartinHouState();
-        return Call(f, op, k1, v1, k2, v2);
-    }
 };
 
 struct Inverse {

@@ -93,6 +93,50 @@ bool CompressedLiquidOfVolume(TMartinHouContext& k, bool blend, int32_t kind, Re
     return true;
 }
 
+// A blend's wet state of two values, neither T nor P: the temperature whose wet state of
+// value1 has value2, each trial's quality searched on the states (T, x) makes, so that the
+// pair gives back the state (T, x) made from any start (R407C's h and s of 300 K and
+// x = 0.37 gave 295.06 K, and 245.24 K or 251.54 K by the search's last start). True with
+// st set when found.
+bool BlendWetOfTwoValues(TMartinHouContext& k, int32_t kind1, Real value1, int32_t kind2, Real value2,
+                         TMartinHouStateValues& st) {
+    const Real end = k.AboveCritical.SaturatedEnd;
+    const Real hi = (end > 0 ? std::min(end, k.Tc()) : k.Tc()) * (1 - 1e-9L);
+    const Real lo = std::max(k.AboveCritical.TMin, 0.3L * k.Tc());
+    if (!(hi > lo)) return false;
+    TMartinHouStateValues trial;
+    const auto f = [&](Real T) -> Real {
+        if (!MartinHouBlendWetOfValue(k, T, kind1, value1, trial)) return NAN;
+        return MartinHouValueOfKind(trial, kind2) - value2;
+    };
+    constexpr int kSteps = 64;
+    Real a = lo, fa = f(a);
+    for (int i = 1; i <= kSteps; ++i) {
+        k.Poll();
+        if (k.Status == mhCancelled) return true;
+        const Real b = lo + (hi - lo) * i / kSteps, fb = f(b);
+        // Next to the dew or bubble line the wet states of value1 end inside a step: the
+        // end of the temperatures that have one is found first.
+        Real ca = a, cfa = fa, cb = b, cfb = fb;
+        if (std::isfinite(fa) != std::isfinite(fb)) {
+            Real none = std::isfinite(fa) ? b : a, some = std::isfinite(fa) ? a : b;
+            for (int n = 0; n < 60; ++n) {
+                const Real m = (none + some) / 2;
+                (std::isfinite(f(m)) ? some : none) = m;
+            }
+            (std::isfinite(fa) ? cb : ca) = some;
+            (std::isfinite(fa) ? cfb : cfa) = f(some);
+        }
+        if (std::isfinite(cfa) && std::isfinite(cfb) && (cfa == 0 || cfa * cfb < 0)) {
+            const Real T = cfa == 0 ? ca : MartinHouBracketedRoot(ca, cb, cfa, cfb, f);
+            return std::isfinite(T) && MartinHouBlendWetOfValue(k, T, kind1, value1, st);
+        }
+        a = b;
+        fa = fb;
+    }
+    return false;
+}
+
 // The mixture of quality x at T and P: v, h and s between the saturated states.
 void MixedState(TMartinHouContext& k, Real T, Real P, Real x, TMartinHouStateValues& st) {
     const TMartinHouSaturated sat = MartinHouSaturatedAt(k, T, P);
@@ -268,6 +312,7 @@ void MartinHouStateUx(TMartinHouContext& k, bool, Real u, Real x, TMartinHouStat
 }
 
 void MartinHouStateSv(TMartinHouContext& k, bool blend, Real s, Real v, TMartinHouStateValues& st) {
+    if (blend && BlendWetOfTwoValues(k, mhS, s, mhV, v, st)) return;
     TMartinHouSaturated last;
     Real lastP = 0;
     const auto Q = [&](Real T) -> Real {
@@ -383,6 +428,7 @@ void MartinHouStateEs(TMartinHouContext& k, bool blend, bool energyIsU, Real ene
                       TMartinHouStateValues& st) {
     if (MartinHouLiquidOfEnergyS(k, blend, energyIsU, energy, s, st)) return;
     k.Status = mhOk;
+    if (blend && BlendWetOfTwoValues(k, energyIsU ? mhU : mhH, energy, mhS, s, st)) return;
     TMartinHouSaturated last;
     const auto Q = [&](Real T) -> Real {
         st.P = MartinHouSaturationPressure(k, T);
@@ -498,6 +544,7 @@ void MartinHouStateEs(TMartinHouContext& k, bool blend, bool energyIsU, Real ene
 
 void MartinHouStateEv(TMartinHouContext& k, bool blend, bool energyIsU, Real energy, Real v,
                       TMartinHouStateValues& st) {
+    if (blend && BlendWetOfTwoValues(k, mhV, v, energyIsU ? mhU : mhH, energy, st)) return;
     TMartinHouSaturated last;
     const auto Q = [&](Real T) -> Real {
         st.P = MartinHouSaturationPressure(k, T);

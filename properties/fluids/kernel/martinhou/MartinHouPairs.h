@@ -51,6 +51,9 @@ void MartinHouEquationStateTv(TMartinHouContext& k, Real T, Real v, TMartinHouSt
 
 // Pairs with temperature or pressure.
 void MartinHouStateTx(TMartinHouContext& k, bool blend, Real T, Real x, TMartinHouStateValues& st);
+// A blend's wet state at T below Tc whose value of kind is value, its quality searched on
+// the states (T, x) makes; false (no status left) where T has none.
+bool MartinHouBlendWetOfValue(TMartinHouContext& k, Real T, int32_t kind, Real value, TMartinHouStateValues& st);
 void MartinHouStateTP(TMartinHouContext& k, bool blend, Real T, Real P, TMartinHouStateValues& st);
 void MartinHouStateTv(TMartinHouContext& k, bool blend, Real T, Real v, TMartinHouStateValues& st);
 void MartinHouStateTh(TMartinHouContext& k, bool blend, Real T, Real h, TMartinHouStateValues& st);

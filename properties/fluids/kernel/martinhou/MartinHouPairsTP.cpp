@@ -83,6 +83,107 @@ void LiquidAtTemperature(TMartinHouContext& k, bool blend, Real T, int32_t kind,
     if (found >= 1) st = liquid;
 }
 
+// Where a blend's value of kind lies at T below Tc against its wet states.
+enum class TBlendSide { Liquid, Wet, Vapour, Failed };
+
+// The side of a blend's value of kind at T: below the bubble line's state, above the dew
+// line's, or between them, where st is the wet state (T, x) with that value, its quality
+// searched on the states (T, x) makes. Found from its quality's own state, the wet state
+// of (T, h) is the one (T, x) gives back (the latent heat at the dew pressure alone put
+// R407C's x = 0.37 at 320 K at 0.340).
+TBlendSide BlendSideOfValue(TMartinHouContext& k, Real T, int32_t kind, Real value, TMartinHouStateValues& st) {
+    TMartinHouStateValues bubble, dew;
+    MartinHouStateTx(k, true, T, 0, bubble);
+    if (!k.Failed()) MartinHouStateTx(k, true, T, 1, dew);
+    if (k.Failed()) return TBlendSide::Failed;
+    // h, u, s and v all rise with the quality.
+    const Real fa = MartinHouValueOfKind(bubble, kind) - value, fb = MartinHouValueOfKind(dew, kind) - value;
+    if (fa > 0) return TBlendSide::Liquid;
+    if (fb < 0) return TBlendSide::Vapour;
+    if (fa == 0 || fb == 0) {
+        st = fa == 0 ? bubble : dew;
+        return TBlendSide::Wet;
+    }
+    const Real x = MartinHouBracketedRoot(Real(0), Real(1), fa, fb, [&](Real q) {
+        MartinHouStateTx(k, true, T, q, st);
+        return k.Failed() ? std::numeric_limits<Real>::quiet_NaN() : MartinHouValueOfKind(st, kind) - value;
+    });
+    if (!std::isfinite(x)) return TBlendSide::Failed;
+    MartinHouStateTx(k, true, T, x, st);
+    return TBlendSide::Wet;
+}
+
+// A blend's value below its bubble line's at T: the compressed liquid that has it.
+void BlendLiquidAtTemperature(TMartinHouContext& k, Real T, int32_t kind, Real value, TMartinHouStateValues& st) {
+    MartinHouStateTx(k, true, T, 0, st);
+    if (k.Failed()) return;
+    st.x = QualityCompressed;
+    LiquidAtTemperature(k, true, T, kind, value, st);
+}
+
+// A blend's wet or liquid state of a value at T below Tc; false for a vapour's value,
+// which the caller finds.
+bool BlendStateOfValue(TMartinHouContext& k, Real T, int32_t kind, Real value, TMartinHouStateValues& st) {
+    switch (BlendSideOfValue(k, T, kind, value, st)) {
+        case TBlendSide::Failed: return true;
+        case TBlendSide::Wet: return true;
+        case TBlendSide::Liquid: BlendLiquidAtTemperature(k, T, kind, value, st); return true;
+        case TBlendSide::Vapour: return false;
+    }
+    return false;
+}
+
+// A blend's wet state of quality x at P, between its bubble and dew temperatures Tb and
+// Td: the temperature whose state (T, x) lies at P (its two-phase pressure runs from P's
+// dew pressure at Tb to its bubble pressure at Td), so that (P, x) gives back the state
+// (T, x) made, not one a straight line between Tb and Td puts 0.09 K away (R407C at 260 K).
+void BlendWetStateAtPressure(TMartinHouContext& k, Real P, Real x, Real Tb, Real Td, TMartinHouStateValues& st) {
+    const auto f = [&](Real T) {
+        const Real Px = MartinHouTwoPhasePressure(k, true, T, x);
+        return k.Failed() ? std::numeric_limits<Real>::quiet_NaN() : Px - P;
+    };
+    const Real fb = f(Tb), fd = f(Td);
+    Real T = Tb + x * (Td - Tb);
+    if (fb == 0 || fd == 0) T = fb == 0 ? Tb : Td;
+    else if (fb * fd < 0) T = MartinHouBracketedRoot(Tb, Td, fb, fd, f);
+    if (k.Failed()) return;
+    if (!std::isfinite(T)) return k.Fail(mhNotConverged);
+    MartinHouStateTx(k, true, T, x, st);
+    st.P = P;
+}
+
+// A blend's wet or liquid state of a value of kind at P below Pc (Tb, Td its bubble and
+// dew temperatures), the wet one searched on the qualities of the states (P, x) makes;
+// false for a vapour's value, and where P's bubble temperature lies beyond the blend's
+// saturated end (no wet states there), which the caller finds.
+bool BlendStateOfValueAtPressure(TMartinHouContext& k, Real P, int32_t kind, Real value, Real Tb, Real Td,
+                                 TMartinHouStateValues& st) {
+    const Real end = k.AboveCritical.SaturatedEnd;
+    if (!(Td > Tb) || (end > 0 && Tb > end)) return false;
+    TMartinHouStateValues bubble, dew;
+    BlendWetStateAtPressure(k, P, 0, Tb, Td, bubble);
+    if (!k.Failed()) BlendWetStateAtPressure(k, P, 1, Tb, Td, dew);
+    if (k.Failed()) return true;
+    // h, u, s and v all rise with the quality.
+    const Real fa = MartinHouValueOfKind(bubble, kind) - value, fb = MartinHouValueOfKind(dew, kind) - value;
+    if (fa > 0) {
+        LiquidAtPressure(k, true, P, kind, value, Tb, st);
+        return true;
+    }
+    if (fb < 0) return false;
+    if (fa == 0 || fb == 0) {
+        st = fa == 0 ? bubble : dew;
+        return true;
+    }
+    const Real x = MartinHouBracketedRoot(Real(0), Real(1), fa, fb, [&](Real q) {
+        BlendWetStateAtPressure(k, P, q, Tb, Td, st);
+        return k.Failed() ? std::numeric_limits<Real>::quiet_NaN() : MartinHouValueOfKind(st, kind) - value;
+    });
+    if (std::isfinite(x)) BlendWetStateAtPressure(k, P, x, Tb, Td, st);
+    else if (!k.Failed()) k.Fail(mhNotConverged);
+    return true;
+}
+
 // Searches T at fixed P with residual(T) from start and, when the state found lies
 // where the fluid's volume falls as it warms at this pressure (a vapour fit carried
 // into the dense supercritical region, R410A near 634 R at 900 psia), once more from
@@ -112,6 +213,13 @@ void MartinHouEquationStateTv(TMartinHouContext& k, Real T, Real v, TMartinHouSt
     st.s = MartinHouEntropy(k, T, v);
     st.SetIntEnergy();
     st.x = QualitySuperheated;
+}
+
+bool MartinHouBlendWetOfValue(TMartinHouContext& k, Real T, int32_t kind, Real value, TMartinHouStateValues& st) {
+    if (!(T > 0 && T < k.Tc())) return false;
+    const bool wet = BlendSideOfValue(k, T, kind, value, st) == TBlendSide::Wet && !k.Failed();
+    k.ClearFailure();
+    return wet;
 }
 
 void MartinHouStateTx(TMartinHouContext& k, bool blend, Real T, Real x, TMartinHouStateValues& st) {
@@ -160,6 +268,7 @@ void MartinHouStateTP(TMartinHouContext& k, bool blend, Real T, Real P, TMartinH
 
 void MartinHouStateTv(TMartinHouContext& k, bool blend, Real T, Real v, TMartinHouStateValues& st) {
     if (T > k.Tc()) return MartinHouEquationStateTv(k, T, v, st);
+    if (blend && T < k.Tc() && BlendStateOfValue(k, T, mhV, v, st)) return;
     const Real Pb = MartinHouSaturationPressure(k, T);
     const Real Pd = blend ? MartinHouDewPressure(k, T) : Pb;
     if (k.Failed()) return;
@@ -207,6 +316,7 @@ void MartinHouStateTh(TMartinHouContext& k, bool blend, Real T, Real h, TMartinH
         st.SetIntEnergy();
     };
     if (T > k.Tc()) return superheated();
+    if (blend && T < k.Tc() && BlendStateOfValue(k, T, mhH, h, st)) return;
     const Real Pb = MartinHouSaturationPressure(k, T);
     const Real Pd = blend ? MartinHouDewPressure(k, T) : Pb;
     if (k.Failed()) return;
@@ -238,6 +348,7 @@ void MartinHouStateTh(TMartinHouContext& k, bool blend, Real T, Real h, TMartinH
 }
 
 void MartinHouStateTu(TMartinHouContext& k, bool blend, Real T, Real u, TMartinHouStateValues& st) {
+    if (blend && T < k.Tc() && BlendStateOfValue(k, T, mhU, u, st)) return;
     const Real Pb = MartinHouSaturationPressure(k, T);
     if (k.Failed()) return;
     const Real Pd = blend ? MartinHouDewPressure(k, T) : Pb;
@@ -285,6 +396,7 @@ void MartinHouStateTu(TMartinHouContext& k, bool blend, Real T, Real u, TMartinH
 }
 
 void MartinHouStateTs(TMartinHouContext& k, bool blend, Real T, Real s, TMartinHouStateValues& st) {
+    if (blend && T < k.Tc() && BlendStateOfValue(k, T, mhS, s, st)) return;
     const Real Pb = MartinHouSaturationPressure(k, T);
     const Real Pd = blend ? MartinHouDewPressure(k, T) : Pb;
     if (k.Failed()) return;
@@ -327,6 +439,7 @@ void MartinHouStatePh(TMartinHouContext& k, bool blend, Real P, Real h, TMartinH
     Real Tb = 0, Td = 0;
     MartinHouSaturationTemperatures(k, blend, P, Tb, Td);
     if (k.Failed()) return;
+    if (blend && P < k.c(mhPc) && BlendStateOfValueAtPressure(k, P, mhH, h, Tb, Td, st)) return;
     Real vg = MartinHouVolume(k, Td, P);
     const Real hg = MartinHouEnthalpy(k, Td, vg, P);
     if (k.Failed()) return;
@@ -393,6 +506,7 @@ void MartinHouStatePu(TMartinHouContext& k, bool blend, Real P, Real u, TMartinH
     if (P < Pc) {
         MartinHouSaturationTemperatures(k, blend, P, Tb, Td);
         if (k.Failed()) return;
+        if (blend && BlendStateOfValueAtPressure(k, P, mhU, u, Tb, Td, st)) return;
         // u rises with T at P up to the saturated liquid's: below it the liquid.
         MartinHouStatePx(k, blend, P, 0, liquid);
         if (k.Failed()) return;
@@ -442,6 +556,7 @@ void MartinHouStatePs(TMartinHouContext& k, bool blend, Real P, Real s, TMartinH
     const Real Pc = k.c(mhPc), Tc = k.Tc();
     Real Tb = 0, Td = 0;
     MartinHouSaturationTemperatures(k, blend, P, Tb, Td);
+    if (blend && !k.Failed() && P < Pc && BlendStateOfValueAtPressure(k, P, mhS, s, Tb, Td, st)) return;
     Real vg = MartinHouVolume(k, Td, P);
     const Real sg = MartinHouEntropy(k, Td, vg);
     st.P = P;
@@ -542,6 +657,7 @@ void MartinHouStatePx(TMartinHouContext& k, bool blend, Real P, Real x, TMartinH
     Real Tb = 0, Td = 0;
     MartinHouSaturationTemperatures(k, blend, P, Tb, Td);
     if (k.Failed()) return;
+    if (blend && Td > Tb) return BlendWetStateAtPressure(k, P, x, Tb, Td, st);
     const Real T = Tb + x * (Td - Tb);
     const Real vf = 1 / MartinHouLiquidDensity(k, Tb);
     const Real vg = MartinHouVolume(k, T, P);
