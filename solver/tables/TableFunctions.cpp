@@ -512,8 +512,18 @@ void RunIntegralValue(TEvaluationFrame& f, TTokenCode) {
 Extended LocateAlongPoints(int32_t n, const std::function<Extended(int32_t)>& point, Extended x) {
     int32_t lo = 1, hi = n;
     const Extended d1 = point(1) - x, dn = point(n) - x;
-    if (Sign(d1) == Sign(dn)) lo = hi = std::fabs(d1) >= std::fabs(dn) ? n : 1;
-    else Bisect(lo, hi, point, x);
+    if (d1 == 0) return 1;
+    if (Sign(d1) == Sign(dn)) {
+        // Both ends on one side: where the points first cross x (a column that rises
+        // and falls holds it inside: 1, 3, 2, 7, 5, 0 holds 7 in row 4), else the
+        // nearer end.
+        int32_t w = 2;
+        while (w <= n && Sign(point(w) - x) == Sign(d1)) ++w;
+        if (w > n) lo = hi = std::fabs(d1) >= std::fabs(dn) ? n : 1;
+        else lo = w - 1, hi = w;
+    } else {
+        Bisect(lo, hi, point, x);
+    }
     return PositionInBracket(lo, hi, n, point, x);
 }
 

@@ -12,8 +12,9 @@
 namespace qel {
 
 
-// The position along n points (1..n) where a line through them meets x: the bracket
-// found by bisection (the nearer end when x lies outside), interpolated linearly.
+// The position along n points (1..n) where a line through them meets x, interpolated
+// linearly: found by bisection between ends on either side of x, else the first place
+// the points cross x (the nearer end when they never do).
 Extended LocateAlongPoints(int32_t n, const std::function<Extended(int32_t)>& point, Extended x);
 // Interpolation (types 1..3: 2, 3 or 4 points) or derivative (types 4..6) of the
 // values ys over xs at x, on k points; reciprocal gives 1 / derivative. Coincident

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 #include "core/lookup/LookupFileList.h"
 #include "core/model/TableWindows.h"
 #include "core/settings/Settings.h"
@@ -162,6 +163,32 @@ TEST_F(TableFunctionsTest, CommaSeparatedLookupFiles) {
     EXPECT_EQ(TextOfStringValue(ValueOf("f$")), "Ne");
     EXPECT_EQ(ErrorOf("v = LOOKUP('ragged.csv', 1, 1)"), ErrLookupFileEndsEarly);
     EXPECT_EQ(ErrorOf("v = LOOKUP('words.csv', 1, 1)"), ErrLookupCellNotNumber);
+}
+
+// A column that rises and falls holds a value inside though both its ends lie on one
+// side of it: LOOKUPROW gives the first place where the column, read as straight lines
+// between its rows, takes the value (found here by walking the segments in turn), and
+// the nearer end only for a value no segment reaches.
+TEST_F(TableFunctionsTest, LookupRowFindsAValueInsideAColumnThatRisesAndFalls) {
+    const std::vector<long double> y = {1, 3, 2, 7, 5, 0};
+    std::string file = "6 2\r\n";
+    for (std::size_t r = 0; r < y.size(); ++r) file += std::to_string(r) + " " + std::to_string(static_cast<int>(y[r])) + "\r\n";
+    std::ofstream(platform::JoinPath(folder_, "wave.txt"), std::ios::binary) << file;
+    const auto firstPlace = [&](long double x) {
+        for (std::size_t i = 0; i + 1 < y.size(); ++i) {
+            if (y[i] == x) return static_cast<long double>(i + 1);
+            if ((y[i] < x && x <= y[i + 1]) || (y[i] > x && x >= y[i + 1]))
+                return static_cast<long double>(i + 1) + (x - y[i]) / (y[i + 1] - y[i]);
+        }
+        return static_cast<long double>(y.size());
+    };
+    for (const long double x : {7.0L, 3.0L, 5.0L, 6.0L, 2.5L, 1.0L, 0.0L, 6.9L, 0.5L}) {
+        const std::string equation = "v = LOOKUPROW('wave.txt', 2, " + std::to_string(static_cast<double>(x)) + ")";
+        EXPECT_NEAR(static_cast<double>(Solved(equation)), static_cast<double>(firstPlace(x)), 1E-12) << equation;
+    }
+    // Beyond every value: the end whose value is nearer (row 1 holds 1, row 6 holds 0).
+    EXPECT_NEAR(static_cast<double>(Solved("v = LOOKUPROW('wave.txt', 2, 10)")), 1, 1E-12);
+    EXPECT_NEAR(static_cast<double>(Solved("v = LOOKUPROW('wave.txt', 2, -3)")), 6, 1E-12);
 }
 
 // A solve looks at a file's date once; the next solve reads a file saved since.
