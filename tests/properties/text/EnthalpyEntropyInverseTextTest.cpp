@@ -9,6 +9,7 @@
 #include <vector>
 #include "core/errors/MessageIds.h"
 #include "properties/text/PropertyTextTest.h"
+#include "support/NumberText.h"
 
 namespace qel::test {
 namespace {
@@ -72,12 +73,6 @@ const TInverseState kStates[] = {
     {"R407C", 413.2468, 7410.72},
 };
 
-std::string Number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.15g", value);
-    return text;
-}
-
 TEST_F(EnthalpyEntropyInverseTextTest, EveryStateIsFoundFromItsEnthalpyAndEntropyAlone) {
     std::string forward = Text({"$UNITS SI K kPa MASS"});
     int n = 0;
@@ -95,7 +90,7 @@ TEST_F(EnthalpyEntropyInverseTextTest, EveryStateIsFoundFromItsEnthalpyAndEntrop
     }
     for (int j = 0; j < n; ++j) {
         const TInverseState& st = kStates[j];
-        const std::string inputs = "(" + std::string(st.fluid) + ", h=" + Number(h[j]) + ", s=" + Number(s[j]) + ")";
+        const std::string inputs = "(" + std::string(st.fluid) + ", h=" + NumberText(h[j]) + ", s=" + NumberText(s[j]) + ")";
         for (const char* function : {"Temperature", "Pressure"}) {
             const std::string call = std::string(function) + inputs;
             EXPECT_EQ(ErrorOf({"$UNITS SI K kPa MASS", "y = " + call}), 0) << call << ": " << MessageShown();

@@ -7,6 +7,7 @@
 #include <string>
 #include "core/errors/MessageIds.h"
 #include "properties/text/PropertyTextTest.h"
+#include "support/NumberText.h"
 
 namespace qel::test {
 namespace {
@@ -14,12 +15,6 @@ namespace {
 using MartinHouRefusalTextTest = PropertyTextTest;
 
 constexpr const char* Units = "$UNITS SI K kPa MASS";
-
-std::string Number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.15g", value);
-    return text;
-}
 
 // R410A's equation has loops above Pc up to 1.5 Tc. At 1.04 Tc and 1.4 Pc its volume
 // gave 5133 kPa (the fluid's is 6862) where Volume at (T, 5133 kPa) is refused; v =
@@ -51,7 +46,7 @@ TEST_F(MartinHouRefusalTextTest, AVolumeIsRefusedWhereItsStateIsRefused) {
 TEST_F(MartinHouRefusalTextTest, PressureFromVolumeGivesBackTheVolumeOrIsRefused) {
     for (const double T : {346.0, 352.0, 358.2738, 372.0, 400.0, 430.0}) {
         for (double v = 0.0012; v < 0.012; v *= 1.15) {
-            const std::string at = "T=" + Number(T) + ", v=" + Number(v);
+            const std::string at = "T=" + NumberText(T) + ", v=" + NumberText(v);
             const int32_t error = ErrorOf({Units, "p = Pressure(R410A, " + at + ")"});
             if (error != 0) {
                 EXPECT_TRUE(error == ErrNearCriticalStateToTop || error == ErrNearCriticalState ||
@@ -61,7 +56,7 @@ TEST_F(MartinHouRefusalTextTest, PressureFromVolumeGivesBackTheVolumeOrIsRefused
                 continue;
             }
             const double P = Value("p");
-            ASSERT_EQ(ErrorOf({Units, "y = Volume(R410A, T=" + Number(T) + ", P=" + Number(P) + ")"}), 0)
+            ASSERT_EQ(ErrorOf({Units, "y = Volume(R410A, T=" + NumberText(T) + ", P=" + NumberText(P) + ")"}), 0)
                 << at << ": " << P << " kPa answered from v, refused from (T, P): " << MessageShown();
             EXPECT_NEAR(Value("y"), v, 1e-5 * v) << at;
         }
@@ -109,8 +104,8 @@ TEST_F(MartinHouRefusalTextTest, ALiquidAtItsEndIsFoundFromItsOwnValues) {
                       0)
                 << at << ": " << MessageShown();
             const double T = Value("T"), Pk = Value("P"), h = Value("h"), s = Value("s");
-            for (const std::string& inputs : {"P=" + Number(Pk) + ", h=" + Number(h), "P=" + Number(Pk) + ", s=" + Number(s),
-                                             "h=" + Number(h) + ", s=" + Number(s)}) {
+            for (const std::string& inputs : {"P=" + NumberText(Pk) + ", h=" + NumberText(h), "P=" + NumberText(Pk) + ", s=" + NumberText(s),
+                                             "h=" + NumberText(h) + ", s=" + NumberText(s)}) {
                 const std::string call = "y = Temperature(" + f + ", " + inputs + ")";
                 ASSERT_EQ(ErrorOf({Units, call}), 0) << call << ": " << MessageShown();
                 EXPECT_NEAR(Value("y"), T, 1e-4) << call;
