@@ -77,12 +77,16 @@ bool IsAnotherStateOfTheInputs(THighAccuracyFluid& fluid, const Inverse& inv, co
     return same(h, state[piEnthalpy]) && same(s, state[piEntropy]);
 }
 
-TEST_F(InversesBesideSaturationTest, AStateBesideTheLineIsFoundAgainFromEveryPair) {
+// One substance a test, so that the substances run side by side.
+class EachSubstanceBesideTheLine : public InversesBesideSaturationTest, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(EachSubstanceBesideTheLine, AStateBesideTheLineIsFoundAgainFromEveryPair) {
     int checked = 0;
-    for (int32_t index = 28; index <= 62; ++index) {
+    {
+        const int32_t index = GetParam();
         std::unique_ptr<TFluidObject> object = BuildFluidObject(index);
         auto* fluid = dynamic_cast<THighAccuracyFluid*>(object.get());
-        if (!fluid) continue;
+        if (!fluid) GTEST_SKIP() << "substance " << index << " has no equation of state of this kind";
         const Extended tc = fluid->TCritical;
         for (const Extended reduced : kReducedT) {
             const Extended T = reduced * tc;
@@ -149,8 +153,11 @@ TEST_F(InversesBesideSaturationTest, AStateBesideTheLineIsFoundAgainFromEveryPai
             }
         }
     }
-    EXPECT_GT(checked, 1000);
+    EXPECT_GT(checked, 20);
 }
+
+// The substances of the equations of state of this kind.
+INSTANTIATE_TEST_SUITE_P(Substances, EachSubstanceBesideTheLine, ::testing::Range(28, 63));
 
 }  // namespace
 }  // namespace qel::test
