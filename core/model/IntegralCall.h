@@ -10,6 +10,15 @@
 
 namespace qel {
 
+// A reference at one point of its integration: where a step taken back returns to,
+// and a point the curvature of the integrand is judged from. Steps -1: no such point.
+struct TIntegralPoint {
+    Extended X = 0;
+    Extended F = 0;
+    Extended Integral = 0;
+    int32_t Steps = -1;
+};
+
 struct TIntegralCall {
     int32_t Id = 0;               // FirstIntegralCallId, +1 for each further reference
     int32_t Variable = 0;         // index of the integration variable
@@ -33,6 +42,12 @@ struct TIntegralCall {
     int32_t Evaluations = 0;      // since the last completed step
     int32_t SinceCheck = 100;     // completed steps since the last check
     Extended TStart = 0;          // integration variable at the start of the step
+    TIntegralPoint LastStart;     // the start of the last completed step
+    TIntegralPoint StartBefore;   // the start of the step before it
+    Extended EstimatedError = 0;  // the estimated errors of the steps kept, with their signs
+    int32_t CoarseSteps = 0;      // steps that stood at the smallest step, still too coarse
+    Extended LowerTaken = 0;      // the limits it gave at its last evaluation
+    Extended UpperTaken = 0;
 };
 
 // A fresh reference (nullptr after the out-of-memory report).

@@ -192,7 +192,7 @@ struct TIntegralEntry {
     int32_t FirstBlock = 32766;     // blocks that depend on the variable (32766, 0: none)
     int32_t LastBlock = 0;
     uint8_t VariableStep = 0;       // 1: Step follows StepFraction at every pass
-    uint8_t Redo = 0;               // 1: the step just completed is to be taken again, smaller
+    uint8_t Redo = 0;               // steps just taken back (1 or 2), to be taken again, smaller
     Extended Current = 0;           // the variable's value during the integration
     Extended StepStart = 0;
     Extended Step = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 #include <string>
 #include "core/compiler/CompileDriver.h"
@@ -14,6 +15,7 @@
 #include "core/base/RunState.h"
 #include "core/settings/Settings.h"
 #include "solver/newton/BlockSolver.h"
+#include "solver/newton/StructuralAnalysis.h"
 #include "solver/integrals/IntegrationLoops.h"
 #include "solver/ParametricTable.h"
 #include "solver/SolveDispatcher.h"
@@ -52,28 +54,43 @@ Extended SettingsStepFraction() {
     return IntegrationSettings.FixedStep > 0 ? IntegrationSettings.FixedStep : IntegrationSettings.LargestStep / 2;
 }
 
-// Takes back the step just added, so that the loops can take it again with a smaller
-// one; the full step's increment is kept for the comparison with its halves.
-void UndoStep(TIntegralCall& call, TIntegralEntry& entry, Extended increment) {
-    call.IntegralBefore = call.Integral - increment;
-    call.FullIncrement = increment;
-    entry.Redo = 1;
-    call.TStart -= call.Dt;
-    call.FCur = call.FPrev;
-    call.Steps -= 1;
-    call.Integral -= increment;
+// The step's error as the check would measure it (its two halves less the whole
+// step, -h^3 f''/16 for the trapezoid), from the curvature through the point before
+// the step: no extra solve. No number when there is no such point.
+Extended CurvatureStepError(const TIntegralCall& call, Extended x) {
+    const TIntegralPoint& p0 = call.StartBefore;
+    const TIntegralPoint& p1 = call.LastStart;
+    const Extended h1 = p1.X - p0.X;
+    const Extended h2 = x - p1.X;
+    if (p0.Steps < 0 || p1.Steps < 0 || h1 == 0 || h2 == 0) return std::numeric_limits<Extended>::quiet_NaN();
+    const Extended curvature = 2 * ((call.FCur - p1.F) / h2 - (p1.F - p0.F) / h1) / (h1 + h2);
+    return -h2 * h2 * h2 * curvature / 16;
+}
+
+// Whether a step no check is due on must be checked all the same: the first step of
+// an integration (nothing to judge it by), or one whose error judged from the
+// curvature would fail the check.
+bool CheckNeeded(const TIntegralCall& call, Extended x, Extended increment) {
+    const Extended error = CurvatureStepError(call, x);
+    if (std::isnan(error)) return true;
+    if (std::fabs(increment) <= kNegligibleIncrement) return false;
+    return std::fabs(error / increment) > IntegrationSettings.HalveAbove;
 }
 
 // The step-size control, run by the last reference of a variable on a step that is
 // being checked. The fraction of the range is the entry's, shared by all references
-// along the variable.
+// along the variable; a step taken back is taken back by all of them (the loops see
+// to the others).
 void ControlStep(TIntegralCall& call, TIntegralEntry& entry, Extended increment) {
     const TIntegrationSettings& s = IntegrationSettings;
     Extended& fraction = entry.StepFraction;
     call.SubStep += 1;
     if (call.SubStep == 1) {
         // Start of a check: the step is taken again as two halves.
-        UndoStep(call, entry, increment);
+        call.IntegralBefore = call.Integral - increment;
+        call.FullIncrement = increment;
+        TakeBackSteps(call, 1);
+        entry.Redo = 1;
         fraction /= 2;
         return;
     }
@@ -82,14 +99,18 @@ void ControlStep(TIntegralCall& call, TIntegralEntry& entry, Extended increment)
         call.HalfIncrements = increment;
         return;
     }
+    const Extended firstHalf = call.HalfIncrements;
     call.HalfIncrements += increment;
     call.SubStep = 0;
     call.StepError = call.HalfIncrements - call.FullIncrement;
     if (std::fabs(call.HalfIncrements) <= kNegligibleIncrement) {
+        call.EstimatedError -= call.StepError / 3;
         fraction *= 2;
         return;
     }
     const Extended relative = std::fabs(call.StepError / call.HalfIncrements);
+    // The halves kept are off by about a third of their difference from the whole step.
+    if (relative <= s.HalveAbove) call.EstimatedError -= call.StepError / 3;
     if (relative < s.DoubleBelow) {
         fraction *= 5;
         if (fraction > s.LargestStep) fraction = s.LargestStep;
@@ -98,9 +119,18 @@ void ControlStep(TIntegralCall& call, TIntegralEntry& entry, Extended increment)
     } else {
         call.SinceCheck -= 1;
         if (fraction < s.SmallestStep) {
-            fraction = s.SmallestStep;  // as small as allowed: the step stands
+            // As small as allowed: the halves stand, and their error counts for the
+            // warning at the end.
+            fraction = s.SmallestStep;
+            call.EstimatedError -= call.StepError / 3;
+            call.CoarseSteps += 1;
         } else {
-            UndoStep(call, entry, increment);
+            // Both halves are taken back: the first half, known now, is the whole step
+            // of a check on quarters from the same start.
+            TakeBackSteps(call, 2);
+            entry.Redo = 2;
+            call.IntegralBefore = call.Integral;
+            call.FullIncrement = firstHalf;
             call.SubStep = 1;
             fraction /= 2;
         }
@@ -108,6 +138,22 @@ void ControlStep(TIntegralCall& call, TIntegralEntry& entry, Extended increment)
 }
 
 }  // namespace
+
+void TakeBackSteps(TIntegralCall& call, int32_t steps) {
+    const TIntegralPoint back = steps >= 2 ? call.StartBefore : call.LastStart;
+    if (back.Steps < 0) return;
+    call.Integral = back.Integral;
+    call.FPrev = back.F;
+    call.FCur = back.F;
+    call.TStart = back.X;
+    call.Steps = back.Steps;
+    call.LastStart = steps >= 2 ? TIntegralPoint{} : call.StartBefore;
+    call.StartBefore = TIntegralPoint{};
+}
+
+bool ControlsItsStep(const TIntegralCall& call, const TIntegralEntry& entry) {
+    return call.Controls == 1 && call.Seq == entry.CallCount && IntegrationSettings.FixedStep < 0;
+}
 
 int32_t AssignIntegrationVariables(int32_t& count) {
     count = 0;
@@ -203,6 +249,10 @@ void ClearIntegralCall(TIntegralCall& call) {
     call.FullIncrement = 0;
     call.HalfIncrements = 0;
     call.TStart = 0;
+    call.LastStart = TIntegralPoint{};
+    call.StartBefore = TIntegralPoint{};
+    call.EstimatedError = 0;
+    call.CoarseSteps = 0;
 }
 
 Extended IntegralValue(TIntegralCall& call) {
@@ -247,21 +297,32 @@ Extended IntegralValue(TIntegralCall& call) {
 void CompleteIntegrationStep(TIntegralCall& call) {
     TModuleRecord* m = CurrentModule;
     TIntegralEntry* entry = IntegralEntryOf(m, call.Entry);
+    const TIntegralPoint start{call.TStart, call.FPrev, call.Integral, call.Steps};
     call.Steps += 1;
     if (TVariableRecord* v = VariableAt(m, call.Variable)) call.TStart = v->Value;
     const Extended increment = (call.FPrev + call.FCur) * call.Dt / 2;
     call.Integral += increment;
     if (entry) entry->Redo = 0;
+    if (call.Dt != 0) {
+        call.StartBefore = call.LastStart;
+        call.LastStart = start;
+    }
 
     bool check = true;
     if (call.SubStep == 0) {
         call.SinceCheck += 1;
         check = call.SinceCheck >= IntegrationSettings.CheckInterval;
+        // The point at the lower limit is no step: the first step is checked.
+        if (call.Dt != 0 && !check && entry && ControlsItsStep(call, *entry)) {
+            check = CheckNeeded(call, call.TStart, increment);
+            // A whole step is off by 4/3 of its difference from its halves.
+            const Extended error = CurvatureStepError(call, call.TStart);
+            if (!check && !std::isnan(error)) call.EstimatedError -= 4 * error / 3;
+        }
         if (check) call.SinceCheck = 0;
     }
-    if (entry && call.Controls == 1 && call.Dt > 0 && check && IntegrationSettings.FixedStep < 0 &&
-        call.Seq == entry->CallCount)
-        ControlStep(call, *entry, increment);
+    // A step from the upper limit to the lower one is controlled like any other.
+    if (entry && call.Dt != 0 && check && ControlsItsStep(call, *entry)) ControlStep(call, *entry, increment);
 
     call.FPrev = call.FCur;
     call.Evaluations = 0;
@@ -355,6 +416,19 @@ void RunIntegralOpcode(TEvaluationFrame& f, TTokenCode) {
         }
         const Extended lower = arg(4);
         const Extended upper = arg(5);
+        if (call->Steps == 0 && call->Evaluations > 0 &&
+            (std::fabs(lower - call->LowerTaken) > IntegralLimitTolerance ||
+             std::fabs(upper - call->UpperTaken) > IntegralLimitTolerance)) {
+            // Limits that move while the first point is solved are being solved for:
+            // the integral up to the lower limit is 0 whatever they are.
+            SetMessageParam(1, VariableDisplayName(v->Name));
+            SetMessageParam(2, f.Equation ? f.Equation->Text : std::string());
+            SetError(ErrIntegralLimitSolvedFor);
+            f.Stop(FailureValue);
+            return;
+        }
+        call->LowerTaken = lower;
+        call->UpperTaken = upper;
         if (call->Steps == 0) {
             // Until its first step is complete a reference (re)sets the limits.
             if (!call->Controls) entry->Step = arg(6);

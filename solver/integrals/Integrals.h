@@ -57,9 +57,16 @@ void ClearIntegralCall(TIntegralCall& call);
 Extended IntegralValue(TIntegralCall& call);
 // Adds the step just solved to the reference and, for the last reference of a
 // variable that follows the settings' variable steps, runs the step-size control:
-// a step is checked against the same interval taken in two halves every
-// CheckInterval steps; the entry's Redo then asks the loops to step back.
+// a step is checked against the same interval taken in two halves (the first step,
+// every CheckInterval steps, and any step whose curvature through the point before
+// it says the check would fail); the entry's Redo then asks the loops to step back.
+// A step that fails at the smallest step stands, its error kept for the warning.
 void CompleteIntegrationStep(TIntegralCall& call);
+// Whether the reference is the one that controls the step along its entry's variable.
+bool ControlsItsStep(const TIntegralCall& call, const TIntegralEntry& entry);
+// Takes the reference back to the start of its last completed step (1) or of the one
+// before (2), as the controlling reference orders through the entry's Redo.
+void TakeBackSteps(TIntegralCall& call, int32_t steps);
 // After a run of a table: every table-based reference of CurrentModule advances.
 void CompleteTableIntegralSteps();
 

@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <set>
+#include <string>
 #include <vector>
 #include "core/model/EquationRecords.h"
 #include "core/errors/ErrorState.h"
@@ -15,6 +16,7 @@
 #include "core/settings/Settings.h"
 #include "platform/Platform.h"
 #include "solver/newton/BlockSolver.h"
+#include "solver/newton/StructuralAnalysis.h"
 #include "solver/integrals/Integrals.h"
 #include "solver/integrals/IntegrationOrder.h"
 
@@ -52,6 +54,37 @@ std::vector<TIntegralCall*> ReferencesAlong(TModuleRecord* m, int32_t variable) 
 }
 
 bool Failed() { return ErrorCode >= 1; }
+
+// The equation text that holds a reference, for the messages.
+std::string EquationOf(TModuleRecord* m, const TIntegralCall* wanted) {
+    for (const TEquationRecord* e = m->FirstEquation; e; e = e->Next)
+        for (const TIntegralCall* call = e->IntegralCalls; call; call = call->Next)
+            if (call == wanted) return e->Text;
+    return {};
+}
+
+// Steps that stood at the smallest step with their halves still apart may leave the
+// result further off than the control promises elsewhere (HalveAbove of the
+// integral): said when the estimated error of all the steps exceeds that. A warning:
+// the value is shown all the same.
+void WarnStepsTooCoarse(TModuleRecord* m, const TIntegralEntry& entry, const std::vector<TIntegralCall*>& references) {
+    if (ErrorCode != 0) return;  // an earlier warning keeps its place
+    for (const TIntegralCall* call : references) {
+        if (!ControlsItsStep(*call, entry)) continue;
+        const Extended size = std::fabs(call->Integral);
+        const Extended error = std::fabs(call->EstimatedError);
+        if (call->CoarseSteps == 0 || !(error > IntegrationSettings.HalveAbove * size)) continue;
+        const TVariableRecord* v = VariableAt(m, entry.Variable);
+        SetMessageParam(1, v ? VariableDisplayName(v->Name) : std::string());
+        SetMessageParam(2, EquationOf(m, call));
+        SetMessageParam(3, size > 0 ? FormatNumber(error / size, TNumberFormat{FormatExponential, 1})
+                                    : FormatNumber(error, TNumberFormat{FormatAutomatic, 4}));
+        MessageText = LoadMessageText(MsgIntegralStepsTooCoarse);
+        ErrorCode = WarnComposed;
+        ErrorEquation = nullptr;
+        return;
+    }
+}
 
 void ReportStepTooSmall(Extended smallest) {
     SetMessageParam(1, FormatNumber(smallest, TNumberFormat{FormatAutomatic, 4}));
@@ -210,7 +243,9 @@ void WriteIntegralTableRows(int32_t k) {
         for (TIntegralTableColumn& column : table.Columns) {
             const Extended v = valueOf(column);
             const Extended w = column.LastValue;
-            const Extended cell = (n == 1 || x - rowX0 <= 0) ? v : w + (v - w) * (xn - rowX0) / (x - rowX0);
+            // Interpolated in either direction of the integration; only a point that
+            // has not moved takes its value as it is.
+            const Extended cell = (n == 1 || x == rowX0) ? v : w + (v - w) * (xn - rowX0) / (x - rowX0);
             if (writable(column, n)) column.Values[static_cast<std::size_t>(n)] = cell;
             column.LastValue = cell;
         }
@@ -231,7 +266,6 @@ void IntegrateOverVariable(TBlockSolve& solve, const std::vector<int32_t>& order
     const std::vector<TIntegralCall*> references = ReferencesAlong(m, entry->Variable);
     for (TIntegralCall* call : references) ClearIntegralCall(*call);
     entry->Current = entry->Lower;
-    Extended difference = 0;
     SolveIntegratedBlocks(solve, from, entry->LastBlock);
     if (Failed()) return;
     // The first solve must have reached the references: they set the limits. One that
@@ -266,21 +300,25 @@ void IntegrateOverVariable(TBlockSolve& solve, const std::vector<int32_t>& order
         if (Failed()) return;
         WriteIntegralTableRows(k);
         for (TIntegralCall* call : references) CompleteIntegrationStep(*call);
+        // Steps the controlling reference took back are taken back by every reference
+        // along the variable, so that all of them integrate over the same steps.
+        const TIntegralCall* controller = nullptr;
+        for (const TIntegralCall* call : references)
+            if (ControlsItsStep(*call, *entry)) controller = call;
+        const bool redo = entry->VariableStep && entry->Redo && controller;
+        if (redo)
+            for (TIntegralCall* call : references)
+                if (call != controller) TakeBackSteps(*call, entry->Redo);
 
-        entry->StepStart = entry->Current;
+        entry->StepStart = redo ? controller->TStart : entry->Current;
         if (entry->VariableStep) entry->Step = (entry->Upper - entry->Lower) * entry->StepFraction;
         if ((entry->Step < 0) != (entry->Upper - entry->Lower < 0)) entry->Step = -entry->Step;
         const Extended endMargin = IntegrationEndTolerance * std::fabs(entry->Step);
-        if (entry->VariableStep && entry->Redo) {
-            // The step just completed is taken again from its start with the new step.
-            if (std::fabs(entry->Current - entry->Upper) > endMargin)
-                entry->Current = entry->Current - difference + entry->Step;
-        } else {
-            entry->Current = entry->StepStart + entry->Step;
-        }
+        // A step taken back is taken again from its start with the new step, the last
+        // one too.
+        entry->Current = entry->StepStart + entry->Step;
         if ((entry->Step > 0 && entry->Current > entry->Upper) || (entry->Step < 0 && entry->Current < entry->Upper))
             entry->Current = entry->Upper;
-        difference = entry->Current - entry->StepStart;
         goOn = std::fabs(entry->StepStart - entry->Upper) >= endMargin && entry->Step != 0;
         // A step lost in the variable's precision would repeat the same point forever.
         if (goOn && entry->Current == entry->StepStart) {
@@ -289,6 +327,7 @@ void IntegrateOverVariable(TBlockSolve& solve, const std::vector<int32_t>& order
         }
     }
     WriteIntegralTableRows(k);
+    WarnStepsTooCoarse(m, *entry, references);
 }
 
 bool IntegrationLoopsRunning() { return loopsRunning > 0; }

@@ -178,6 +178,22 @@ protected:
         Along("t");
         return Eq("@F " + words + " =");
     }
+    // The Integral table open on t with a column of F, rows outputStep apart.
+    TIntegralEntry& TabulateFAlongT(Extended outputStep) {
+        int32_t count = 0;
+        AssignIntegrationVariables(count);
+        TIntegralEntry& entry = m_->Integrals[0];
+        entry.NumColumns = 1;
+        entry.Columns = {static_cast<int16_t>(names_["t"]), static_cast<int16_t>(names_["F"])};
+        entry.OutputStep = outputStep;
+        IntegralTable = {};
+        IntegralTable.Exists = true;
+        IntegralTable.Entry = 1;
+        IntegralTable.Columns.resize(2);
+        IntegralTable.Columns[0].Variable = names_["t"];
+        IntegralTable.Columns[1].Variable = names_["F"];
+        return entry;
+    }
     void LogEvaluations(const std::string& watched) {
         evaluationLog.watched = names_.at(watched);
         ResidualFunction = LoggedEvaluation;
@@ -352,7 +368,7 @@ struct TManualIntegration {
     }
 };
 
-TEST_F(IntegralsTest, StepCheckRunsEveryCheckIntervalStepsAndGrowsTheStepFivefoldAtMostToTheLargest) {
+TEST_F(IntegralsTest, TheFirstStepIsCheckedThenEveryCheckIntervalStepsAndTheStepGrowsFivefoldAtMostToTheLargest) {
     Unknown("F");
     Along("t");
     struct Case {
@@ -376,26 +392,32 @@ TEST_F(IntegralsTest, StepCheckRunsEveryCheckIntervalStepsAndGrowsTheStepFivefol
         IntegrationSettings.CheckInterval = 5;
         ClearIntegralCall(*run.call);
         Extended x = 0;
-        run.Point(x, c.slope * x);  // the lower limit: width 0, resets the counter
-        EXPECT_EQ(run.call->SinceCheck, 0);
-        const Extended h = c.fraction;
+        run.Point(x, c.slope * x);  // the lower limit: no step, nothing checked
+        EXPECT_EQ(run.entry().Redo, 0);
+        Extended h = c.fraction;
+        // Checked: there is nothing yet to judge the first step by.
+        auto checkedStep = [&](const char* which, Extended grown) {
+            x += h;
+            run.Point(x, c.slope * x);
+            EXPECT_EQ(run.entry().Redo, 1) << which;
+            EXPECT_EQ(D(run.entry().StepFraction), D(h / 2)) << which;
+            x -= h / 2;
+            run.Point(x, c.slope * x);  // first half
+            EXPECT_EQ(run.entry().Redo, 0) << which;
+            x += h / 2;
+            run.Point(x, c.slope * x);  // second half: judged
+            EXPECT_EQ(run.call->SubStep, 0) << which;
+            EXPECT_NEAR(D(run.entry().StepFraction), D(grown), 1e-15) << which << " " << D(c.slope);
+            h = run.entry().StepFraction;
+        };
+        checkedStep("first step", c.grown);
+        // A straight integrand gives no cause to check the next four.
         for (int step = 1; step <= 4; ++step) {
             x += h;
             run.Point(x, c.slope * x);
             EXPECT_EQ(run.entry().Redo, 0) << "step " << step;
         }
-        x += h;
-        run.Point(x, c.slope * x);  // the fifth step is checked: taken back
-        EXPECT_EQ(run.entry().Redo, 1);
-        EXPECT_EQ(run.call->Steps, 5);
-        EXPECT_EQ(D(run.entry().StepFraction), D(h / 2));
-        x -= h / 2;
-        run.Point(x, c.slope * x);  // first half
-        EXPECT_EQ(run.entry().Redo, 0);
-        x += h / 2;
-        run.Point(x, c.slope * x);  // second half: judged
-        EXPECT_EQ(run.call->SubStep, 0);
-        EXPECT_NEAR(D(run.entry().StepFraction), D(c.grown), 1e-15) << D(c.slope);
+        checkedStep("fifth step", std::min(c.grown * (c.slope != 0 ? 2.5L : 1), 0.02L));
         // The integral of slope * t is exact with trapezoids whatever the steps.
         EXPECT_NEAR(D(run.call->Integral), D(c.slope * x * x / 2), 1e-15);
     }
@@ -442,7 +464,7 @@ TEST_F(IntegralsTest, ControlOnlyWithVariableStepsAndOnlyByTheLastReferenceOfThe
     }
 }
 
-TEST_F(IntegralsTest, AStepTooCoarseIsHalvedUntilTheSmallestStepThenStands) {
+TEST_F(IntegralsTest, AStepTooCoarseIsTakenBackWholeUntilTheSmallestStepThenStands) {
     Unknown("F");
     Along("t");
     TEquationRecord* e = Eq("@F [ @t @t * @t * @t * ]t:0:1 =");
@@ -452,14 +474,16 @@ TEST_F(IntegralsTest, AStepTooCoarseIsHalvedUntilTheSmallestStepThenStands) {
     TManualIntegration run{m_, names_["t"], e->IntegralCalls};
     // Large enough that the increments count, whatever the step.
     auto f = [](Extended x) { return 1E9L * x * x * x * x; };
+    auto trapezoid = [&](Extended a, Extended b) { return (f(a) + f(b)) * (b - a) / 2; };
     struct Case {
         Extended fraction;
         bool halvedAgain;
         Extended after;
     };
-    // t^4 from 0 to 0.5: the halves are far from the full step. Above the smallest
-    // step the step is taken back once more with a quarter; below it the fraction is
-    // raised to the smallest step and the step stands.
+    // t^4 from 0 to h: the halves are far from the full step. Above the smallest step
+    // both halves are taken back and the first half, known now, is checked against
+    // quarters; below it the fraction is raised to the smallest step and the halves
+    // stand, their error counted for the warning.
     const Case cases[] = {{0.5L, true, 0.125L}, {0.0004L, false, IntegrationSettings.SmallestStep}};
     for (const Case& c : cases) {
         ClearIntegralCall(*run.call);
@@ -469,9 +493,22 @@ TEST_F(IntegralsTest, AStepTooCoarseIsHalvedUntilTheSmallestStepThenStands) {
         run.Point(h, f(h));        // checked: taken back, fraction h / 2
         run.Point(h / 2, f(h / 2));
         run.Point(h, f(h));        // the halves judged
-        EXPECT_EQ(run.entry().Redo, c.halvedAgain ? 1 : 0) << D(c.fraction);
+        const Extended full = trapezoid(0, h);
+        const Extended halves = trapezoid(0, h / 2) + trapezoid(h / 2, h);
+        EXPECT_EQ(run.entry().Redo, c.halvedAgain ? 2 : 0) << D(c.fraction);
         EXPECT_EQ(run.call->SubStep, c.halvedAgain ? 1 : 0);
         EXPECT_EQ(D(run.entry().StepFraction), D(c.after));
+        if (c.halvedAgain) {
+            // Back at the lower limit, the first half the whole step of the next check.
+            EXPECT_EQ(D(run.call->Integral), 0);
+            EXPECT_EQ(D(run.call->TStart), 0);
+            EXPECT_NEAR(D(run.call->FullIncrement), D(trapezoid(0, h / 2)), 1e-9);
+            EXPECT_EQ(run.call->CoarseSteps, 0);
+        } else {
+            EXPECT_NEAR(D(run.call->Integral), D(halves), 1e-20);
+            EXPECT_EQ(run.call->CoarseSteps, 1);
+            EXPECT_NEAR(D(run.call->EstimatedError), D(-(halves - full) / 3), 1e-22);
+        }
     }
 }
 
@@ -711,19 +748,8 @@ TEST_F(IntegralsTest, IntegralTableIsSizedFromTheLimitsAndTheStep) {
     };
     const Case cases[] = {{0, 5001, 10.0L / 5000}, {0.001L, 5001, 10.0L / 5000}, {-2.5L, 5, 2.5L}, {2.5L, 5, 2.5L}};
     for (const Case& c : cases) {
-        int32_t count = 0;
-        AssignIntegrationVariables(count);
-        TIntegralEntry& entry = m_->Integrals[0];
-        entry.NumColumns = 1;
-        entry.Columns = {static_cast<int16_t>(names_["t"]), static_cast<int16_t>(names_["F"])};
-        entry.OutputStep = c.outputStep;
+        TIntegralEntry& entry = TabulateFAlongT(c.outputStep);
         entry.TablePrepared = 0;
-        IntegralTable = {};
-        IntegralTable.Exists = true;
-        IntegralTable.Entry = 1;
-        IntegralTable.Columns.resize(2);
-        IntegralTable.Columns[0].Variable = names_["t"];
-        IntegralTable.Columns[1].Variable = names_["F"];
         ClearIntegralCall(*e->IntegralCalls);
         ClearErrorState();
         EvaluateEquation(e, 0);
@@ -736,29 +762,35 @@ TEST_F(IntegralsTest, IntegralTableIsSizedFromTheLimitsAndTheStep) {
 }
 
 TEST_F(IntegralsTest, IntegralTableRowsInterpolateAtTheOutputSteps) {
-    Unknown("F");
-    Along("t");
-    Eq("@F [ c2 ]t:0:1:0.1 =");
-    int32_t count = 0;
-    AssignIntegrationVariables(count);
-    TIntegralEntry& entry = m_->Integrals[0];
-    entry.NumColumns = 1;
-    entry.Columns = {static_cast<int16_t>(names_["t"]), static_cast<int16_t>(names_["F"])};
-    entry.OutputStep = 0.25L;
-    IntegralTable.Exists = true;
-    IntegralTable.Entry = 1;
-    IntegralTable.Columns.resize(2);
-    IntegralTable.Columns[0].Variable = names_["t"];
-    IntegralTable.Columns[1].Variable = names_["F"];
-    Solve();
-    ASSERT_EQ(ErrorCode, 0) << MessageText;
-    ASSERT_EQ(IntegralTable.Rows, 5);
-    for (int32_t row = 1; row <= 5; ++row) {
-        const Extended t = (row - 1) * 0.25L;
-        EXPECT_NEAR(D(IntegralTable.Columns[0].Values[static_cast<std::size_t>(row)]), D(t), 1e-12) << row;
-        EXPECT_NEAR(D(IntegralTable.Columns[1].Values[static_cast<std::size_t>(row)]), D(2 * t), 1e-12) << row;
+    struct Case {
+        const char* integral;  // along t, the integrand written before it
+        Extended lower, outputStep;
+        int32_t rows;
+        std::function<Extended(Extended)> exact;  // F at t
+        double tolerance;      // the steps' error and the rows' linear interpolation
+    };
+    // Variable steps are at most 0.02 of the range: F'' h^2 / 8 between two points.
+    const Case cases[] = {
+        {"[ c2 ]t:0:1:0.1", 0, 0.25L, 5, [](Extended t) { return 2 * t; }, 1e-12},
+        {"[ @t ]t:0:2", 0, 0.25L, 9, [](Extended t) { return t * t / 2; }, 2E-4},
+        {"[ @t ]t:2:0", 2, -0.5L, 5, [](Extended t) { return t * t / 2 - 2; }, 2E-4},
+        {"[ @t @t * ]t:0:3", 0, 0.5L, 7, [](Extended t) { return t * t * t / 3; }, 9 * 1.5E-3 + 6 * 0.0036 / 8},
+    };
+    for (const Case& c : cases) {
+        OnlyEquation(c.integral);
+        TIntegralEntry& entry = TabulateFAlongT(c.outputStep);
+        Solve();
+        ASSERT_EQ(ErrorCode, 0) << c.integral << ": " << MessageText;
+        ASSERT_EQ(IntegralTable.Rows, c.rows) << c.integral;
+        for (int32_t row = 1; row <= c.rows; ++row) {
+            const Extended t = c.lower + (row - 1) * c.outputStep;
+            EXPECT_NEAR(D(IntegralTable.Columns[0].Values[static_cast<std::size_t>(row)]), D(t), 1e-12)
+                << c.integral << " row " << row;
+            EXPECT_NEAR(D(IntegralTable.Columns[1].Values[static_cast<std::size_t>(row)]), D(c.exact(t)), c.tolerance)
+                << c.integral << " row " << row;
+        }
+        EXPECT_EQ(entry.OutputRow, c.rows) << c.integral;
     }
-    EXPECT_EQ(entry.OutputRow, 5);
 }
 
 // ---------------------------------------------------------------------------
@@ -777,7 +809,16 @@ protected:
     }
 };
 
+// What the variable steps promise: the result within about HalveAbove of the integral
+// (an integrand that keeps its sign), or the warning that it may not be.
+constexpr double kVariableStepFigure = 1.5E-3;
+
 TEST_F(IntegralSolveTest, IntegralsInEquationsSolve) {
+    const double e = std::exp(1.0);
+    // The trapezoid sum of exp over steps h: (e^b - e^a) (h/2) coth(h/2).
+    auto expTrapezoids = [](double a, double b, double h) {
+        return (std::exp(b) - std::exp(a)) * (h / 2) / std::tanh(h / 2);
+    };
     struct Case {
         const char* text;
         const char* name;
@@ -811,6 +852,20 @@ TEST_F(IntegralSolveTest, IntegralsInEquationsSolve) {
          4.5, 1e-12},
         {"g = INTEGRAL(h, y, 0, 1, 0.25)\r\nA = INTEGRAL(g, x, 0, 2, 0.5)\r\nh = INTEGRAL(x*y*z, z, 0, 3, 0.5)", "A",
          4.5, 1e-12},
+        // Fixed steps are the trapezoid rule, exactly; variable ones within their figure.
+        {"F = INTEGRAL(x^2, x, 0, 1, 0.1)", "F", 1.0 / 3 + 0.01 / 6, 1e-12},
+        {"F = INTEGRAL(exp(x), x, 0, 1, 0.1)", "F", expTrapezoids(0, 1, 0.1), 1e-12},
+        {"F = INTEGRAL(exp(x), x, 1, 0, 0.1)", "F", -expTrapezoids(0, 1, 0.1), 1e-12},
+        {"F = INTEGRAL(exp(x), x, -2, 3, 0.25)", "F", expTrapezoids(-2, 3, 0.25), 1e-12},
+        // The integrand from an equation of its own, the integral used after it.
+        {"y = exp(-x)\r\nF = INTEGRAL(y, x, 0, 20)\r\nG = 2*F", "G", 2 * (1 - std::exp(-20.0)), 2 * kVariableStepFigure},
+        {"G = F/(e - 1)\r\nF = INTEGRAL(z, x, 0, 1)\r\nz = exp(x)\r\ne = exp(1)", "G", 1, kVariableStepFigure},
+        // A limit found by an equation solved before the integration.
+        {"b^2 = 9\r\ny = INTEGRAL(x^2, x, 0, b)", "y", 9, kVariableStepFigure * 9},
+        {"b = 3\r\ny = INTEGRAL(x^2, x, b, 0)", "y", -9, kVariableStepFigure * 9},
+        {"A = INTEGRAL(INTEGRAL(exp(-x-y), y, 0, 5), x, 0, 5)", "A", std::pow(1 - std::exp(-5.0), 2),
+         2 * kVariableStepFigure},
+        {"F = INTEGRAL(exp(x), x, 0, 1)", "F", e - 1, 2 * kVariableStepFigure},
     };
     for (const Case& c : cases) {
         Solve(c.text);
@@ -857,6 +912,100 @@ TEST_F(IntegralSolveTest, BadIntegralsGiveTheirMessage) {
     for (const Case& c : cases) {
         Solve(c.text);
         EXPECT_EQ(ErrorCode, c.error) << c.text << ": " << MessageText;
+    }
+}
+
+
+bool WarnedTooCoarse(const TDispatchSummary& summary) {
+    return summary.MessageId == WarnComposed && summary.MessageText.find("may be off by about") != std::string::npos;
+}
+
+TEST_F(IntegralSolveTest, VariableStepsHoldTheirFigureOrSaySo) {
+    struct Case {
+        const char* integrand;
+        std::function<double(double)> antiderivative;
+        double low, high;
+        bool mustWarn;  // steps as small as allowed cannot resolve it
+    };
+    auto expNeg = [](double x) { return -std::exp(-x); };
+    auto exp50 = [](double x) { return std::exp(50 * x) / 50; };
+    auto exp20 = [](double x) { return std::exp(20 * x) / 20; };
+    auto ln = [](double x) { return std::log(x); };
+    auto inverseSquare = [](double x) { return -1 / x; };
+    auto arctan = [](double x) { return std::atan(x); };
+    auto xExpNeg = [](double x) { return -(x + 1) * std::exp(-x); };
+    auto rootIntegral = [](double x) { return 2 * std::pow(x, 1.5) / 3; };
+    auto kink = [](double x) { return (x - 0.3137) * std::fabs(x - 0.3137) / 2; };
+    auto peak = [](double x) { return std::atan((x - 0.5) / 0.01) / 0.01; };
+    auto jump = [](double x) { return x < 0.5 ? 0.0 : x - 0.5; };
+    auto cube = [](double x) { return x * x * x / 3; };
+    auto expPos = [](double x) { return std::exp(x); };
+    const Case cases[] = {
+        {"exp(-x)", expNeg, 0, 1000, true},      {"exp(-x)", expNeg, 0, 100, false},
+        {"exp(-x)", expNeg, 0, 50, false},       {"exp(-x)", expNeg, 100, 0, false},
+        {"exp(-x)", expNeg, 0, 10, false},       {"exp(-x)", expNeg, 5, 0, false},
+        {"exp(-x)", expNeg, 0, 1000, true},      {"exp(50*x)", exp50, 0, 1, false},
+        {"exp(20*x)", exp20, 1, 0, false},       {"1/x", ln, 1, 1E6, true},
+        {"1/x", ln, 1, 1000, false},             {"1/x", ln, 1, 10, false},
+        {"1/x", ln, 10, 1, false},               {"1/x^2", inverseSquare, 1, 1E4, true},
+        {"1/x^2", inverseSquare, 1, 10, false},  {"1/(1+x^2)", arctan, -1000, 1000, false},
+        {"1/(1+x^2)", arctan, -10, 10, false},   {"1/(1+x^2)", arctan, 0, 1, false},
+        {"x*exp(-x)", xExpNeg, 0, 10, false},    {"x*exp(-x)", xExpNeg, 10, 0, false},
+        {"sqrt(x)", rootIntegral, 0, 1, false},  {"sqrt(x)", rootIntegral, 0, 100, false},
+        {"abs(x-0.3137)", kink, 0, 1, false},    {"1/(1E-4+(x-0.5)^2)", peak, 0, 1, false},
+        {"if(x,0.5,0,1,1)", jump, 0, 1, false},  {"x^2", cube, 0, 1, false},
+        {"x^2", cube, 0, 3, false},              {"x^2", cube, -2, 2, false},
+        {"exp(x)", expPos, 0, 1, false},         {"exp(x)", expPos, 1, -3, false},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream text;
+        text.precision(17);
+        text << "y = INTEGRAL(" << c.integrand << ", x, " << c.low << ", " << c.high << ")";
+        const TDispatchSummary summary = Solve(text.str());
+        const double exact = c.antiderivative(c.high) - c.antiderivative(c.low);
+        const double relative = std::fabs(D(ValueOf("y")) - exact) / std::fabs(exact);
+        const bool warned = WarnedTooCoarse(summary);
+        EXPECT_TRUE(ErrorCode <= 0) << text.str() << ": " << MessageText;
+        if (c.mustWarn) {
+            EXPECT_TRUE(warned) << text.str() << " is off by " << relative << " without a word";
+        } else {
+            EXPECT_TRUE(relative <= kVariableStepFigure || warned) << text.str() << ": off by " << relative;
+        }
+    }
+}
+
+TEST_F(IntegralSolveTest, IntegralsAlongOneVariableTakeTheSameSteps) {
+    struct Case {
+        const char* text;
+        double a, b;  // closed forms of a and b
+    };
+    const Case cases[] = {
+        // The fixed step gives way to the variable one: both the same integral.
+        {"a = INTEGRAL(x^2, x, 0, 1, 0.1)\r\nb = INTEGRAL(x^2, x, 0, 1)", 1.0 / 3, 1.0 / 3},
+        {"a = INTEGRAL(x^2, x, 0, 1)\r\nb = INTEGRAL(x^2, x, 0, 1)", 1.0 / 3, 1.0 / 3},
+        // The steps the last integral needs serve the first: x is exact on any steps.
+        {"a = INTEGRAL(x, x, 0, 20)\r\nb = INTEGRAL(exp(-x), x, 0, 20)", 200, 1 - std::exp(-20.0)},
+        {"a = INTEGRAL(x, x, 20, 0)\r\nb = INTEGRAL(exp(-x), x, 20, 0)", -200, std::exp(-20.0) - 1},
+    };
+    for (const Case& c : cases) {
+        Solve(c.text);
+        ASSERT_EQ(ErrorCode, 0) << c.text << ": " << MessageText;
+        EXPECT_NEAR(D(ValueOf("a")), c.a, kVariableStepFigure * std::fabs(c.a)) << c.text;
+        EXPECT_NEAR(D(ValueOf("b")), c.b, kVariableStepFigure * std::fabs(c.b)) << c.text;
+        if (c.a == c.b) EXPECT_EQ(D(ValueOf("a")), D(ValueOf("b"))) << c.text;
+    }
+}
+
+TEST_F(IntegralSolveTest, ALimitTheEquationIsSolvedForIsRefusedWithItsReason) {
+    const char* texts[] = {
+        "y = INTEGRAL(x^2, x, 0, b)\r\ny = 9",
+        "y = INTEGRAL(x^2, x, b, 3)\r\ny = 8",
+        "y = INTEGRAL(x^2, x, 0, b) + INTEGRAL(x, x, 0, b)\r\ny = 12",
+    };
+    for (const char* text : texts) {
+        Solve(text);
+        EXPECT_EQ(ErrorCode, ErrIntegralLimitSolvedFor) << text << ": " << MessageText;
+        EXPECT_NE(MessageText.find("depends on a variable that this equation is solved for"), std::string::npos);
     }
 }
 
