@@ -317,7 +317,10 @@ void IntegrateOverVariable(TBlockSolve& solve, const std::vector<int32_t>& order
         // A step taken back is taken again from its start with the new step, the last
         // one too.
         entry->Current = entry->StepStart + entry->Step;
-        if ((entry->Step > 0 && entry->Current > entry->Upper) || (entry->Step < 0 && entry->Current < entry->Upper))
+        // A point beyond the upper limit, or so near it that the loop would end there,
+        // is the limit itself: no sliver of the range is left out.
+        if ((entry->Step > 0 && entry->Current > entry->Upper) || (entry->Step < 0 && entry->Current < entry->Upper) ||
+            std::fabs(entry->Upper - entry->Current) < endMargin)
             entry->Current = entry->Upper;
         goOn = std::fabs(entry->StepStart - entry->Upper) >= endMargin && entry->Step != 0;
         // A step lost in the variable's precision would repeat the same point forever.

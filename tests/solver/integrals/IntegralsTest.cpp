@@ -966,6 +966,7 @@ TEST_F(IntegralSolveTest, VariableStepsHoldTheirFigureOrSaySo) {
         const double relative = std::fabs(D(ValueOf("y")) - exact) / std::fabs(exact);
         const bool warned = WarnedTooCoarse(summary);
         EXPECT_TRUE(ErrorCode <= 0) << text.str() << ": " << MessageText;
+        EXPECT_EQ(D(ValueOf("x")), c.high) << text.str() << ": the integration stops short of its limit";
         if (c.mustWarn) {
             EXPECT_TRUE(warned) << text.str() << " is off by " << relative << " without a word";
         } else {
