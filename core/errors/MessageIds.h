@@ -566,9 +566,9 @@ inline constexpr int32_t ErrEarlyValueReopened = 1678;          // %%1 was used 
 // A write that would take a file holding the user's work.
 inline constexpr int32_t ErrKeptFileNotWritten = 1690;          // %%1 is not written: it is %%2 (the model's own file, ...)
 inline constexpr int32_t MsgPartialUnresolved = 1691;           // the steps of %%2 change %%1 below its digits: dY/dX may be wrong
-// The integral along %%1 in %%2 may be off by about %%3 of itself: steps at the smallest still too coarse.
+// %%2 (an equation): the integral along %%1 may be off by about %%3 of itself: its smallest steps still too coarse.
 inline constexpr int32_t MsgIntegralStepsTooCoarse = 1692;
-// A limit of the integral along %%1 in %%2 changes while the equation is solved for it.
+// %%2 (an equation): a limit of the integral along %%1 is solved for by that equation.
 inline constexpr int32_t ErrIntegralLimitSolvedFor = 1693;
 
 }  // namespace qel

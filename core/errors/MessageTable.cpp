@@ -594,8 +594,8 @@ const MessageEntry kMessageTable[] = {
     {1678, "%%1 was used while the equations were read (in a subscript or a DUPLICATE limit) before a .VAR file named below its equation changed its guess or bounds.  Move the $INCLUDE above that equation."},
     {1690, "%%1 is not written: it is %%2, which holds your work.  Choose another file name."},
     {1691, "The partial derivative of %%1 with respect to %%2 could not be resolved: the steps of %%2 change %%1 by less than its digits can show, so the derivative and the uncertainty from it may be wrong."},
-    {1692, "The integral along %%1 in %%2 may be off by about %%3 of its value: where its integrand changes fastest, steps as small as the Integration tolerances allow still do not agree with their halves.  Allow more steps (a smaller smallest step) or give the integral a small step of its own."},
-    {1693, "A limit of the integral along %%1 in %%2 depends on a variable that this equation is solved for.  An integral is taken between limits known before the integration starts: find the limit another way, for example by a Parametric table over it or by Min/Max."},
+    {1692, "%%2: the integral along %%1 may be off by about %%3 of its value; even its smallest steps allowed disagree with their halves.  Allow more steps (Options > Tolerances) or give it a small step."},
+    {1693, "%%2: a limit of the integral along %%1 is a variable that this equation is solved for, but the limits of an integral must be known before it starts.  Find that limit another way (a Parametric table or Min/Max)."},
 };
 
 const std::size_t kMessageTableSize = sizeof(kMessageTable) / sizeof(kMessageTable[0]);

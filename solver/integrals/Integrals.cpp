@@ -422,7 +422,7 @@ void RunIntegralOpcode(TEvaluationFrame& f, TTokenCode) {
             // Limits that move while the first point is solved are being solved for:
             // the integral up to the lower limit is 0 whatever they are.
             SetMessageParam(1, VariableDisplayName(v->Name));
-            SetMessageParam(2, f.Equation ? f.Equation->Text : std::string());
+            SetMessageParam(2, IntegralEquationShown(f.Equation));
             SetError(ErrIntegralLimitSolvedFor);
             f.Stop(FailureValue);
             return;
@@ -458,6 +458,15 @@ void RunIntegralOpcode(TEvaluationFrame& f, TTokenCode) {
     f.Count = base;
     f.Top() = result;
     if (ErrorCode >= 1) f.Stop(result);
+}
+
+std::string IntegralEquationShown(const TEquationRecord* equation) {
+    constexpr std::size_t kShownLength = 60;
+    if (!equation) return {};
+    std::string text = equation->Text;
+    if (!text.empty() && text.front() == '~') text.erase(0, 1);
+    if (text.size() > kShownLength) text = text.substr(0, kShownLength - 3) + "...";
+    return text;
 }
 
 void AddIntegralHandlers(TOpcodeTable& table) { table[static_cast<std::size_t>(OpcodeIntegral)] = RunIntegralOpcode; }

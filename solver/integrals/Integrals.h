@@ -7,6 +7,7 @@
 // table, kept free of any window.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 #include "core/model/IntegralCall.h"
 #include "core/model/ModelRecords.h"
@@ -98,6 +99,10 @@ extern THook<void()> IntegralTableChanged;
 // needs more rows is widened to the range over the rows, and it points from the lower
 // limit to the upper. False after a failed allocation.
 bool PrepareIntegralTable(int32_t entryNumber, const TIntegralCall& call);
+
+// An equation's text as the integral messages name it: without the compiler's mark,
+// short enough to leave the message its words.
+std::string IntegralEquationShown(const TEquationRecord* equation);
 
 // Puts the INTEGRAL opcode's handler in the table.
 void AddIntegralHandlers(TOpcodeTable& table);

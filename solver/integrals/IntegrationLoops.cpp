@@ -55,11 +55,11 @@ std::vector<TIntegralCall*> ReferencesAlong(TModuleRecord* m, int32_t variable) 
 
 bool Failed() { return ErrorCode >= 1; }
 
-// The equation text that holds a reference, for the messages.
+// The equation that holds a reference, as the messages name it.
 std::string EquationOf(TModuleRecord* m, const TIntegralCall* wanted) {
     for (const TEquationRecord* e = m->FirstEquation; e; e = e->Next)
         for (const TIntegralCall* call = e->IntegralCalls; call; call = call->Next)
-            if (call == wanted) return e->Text;
+            if (call == wanted) return IntegralEquationShown(e);
     return {};
 }
 

@@ -969,6 +969,7 @@ TEST_F(IntegralSolveTest, VariableStepsHoldTheirFigureOrSaySo) {
         EXPECT_EQ(D(ValueOf("x")), c.high) << text.str() << ": the integration stops short of its limit";
         if (c.mustWarn) {
             EXPECT_TRUE(warned) << text.str() << " is off by " << relative << " without a word";
+            EXPECT_TRUE(summary.MessageText.ends_with("give it a small step.")) << summary.MessageText;
         } else {
             EXPECT_TRUE(relative <= kVariableStepFigure || warned) << text.str() << ": off by " << relative;
         }
@@ -1006,7 +1007,10 @@ TEST_F(IntegralSolveTest, ALimitTheEquationIsSolvedForIsRefusedWithItsReason) {
     for (const char* text : texts) {
         Solve(text);
         EXPECT_EQ(ErrorCode, ErrIntegralLimitSolvedFor) << text << ": " << MessageText;
-        EXPECT_NE(MessageText.find("depends on a variable that this equation is solved for"), std::string::npos);
+        EXPECT_NE(MessageText.find("is a variable that this equation is solved for"), std::string::npos) << MessageText;
+        // Named without the compiler's marks, and whole: a message box shows 255 characters.
+        EXPECT_EQ(MessageText.rfind("y=INTEGRAL(x^2,x,", 0), 0u) << MessageText;
+        EXPECT_TRUE(MessageText.ends_with("(a Parametric table or Min/Max).")) << MessageText;
     }
 }
 
