@@ -994,7 +994,9 @@ TEST_F(IntegralSolveTest, IntegralsAlongOneVariableTakeTheSameSteps) {
         ASSERT_EQ(ErrorCode, 0) << c.text << ": " << MessageText;
         EXPECT_NEAR(D(ValueOf("a")), c.a, kVariableStepFigure * std::fabs(c.a)) << c.text;
         EXPECT_NEAR(D(ValueOf("b")), c.b, kVariableStepFigure * std::fabs(c.b)) << c.text;
-        if (c.a == c.b) EXPECT_EQ(D(ValueOf("a")), D(ValueOf("b"))) << c.text;
+        if (c.a == c.b) {
+            EXPECT_EQ(D(ValueOf("a")), D(ValueOf("b"))) << c.text;
+        }
     }
 }
 
