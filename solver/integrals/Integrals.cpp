@@ -87,10 +87,15 @@ void ControlStep(TIntegralCall& call, TIntegralEntry& entry, Extended increment)
     call.SubStep += 1;
     if (call.SubStep == 1) {
         // Start of a check: the step is taken again as two halves.
+        const Extended taken = std::fabs(call.Dt);
         call.IntegralBefore = call.Integral - increment;
         call.FullIncrement = increment;
         TakeBackSteps(call, 1);
         entry.Redo = 1;
+        // A last step cut short by the upper limit is halved as it was taken, not as the
+        // fraction would make it: halves of the fraction's step would be the whole again.
+        if (const Extended range = std::fabs(entry.Upper - entry.Lower); range > 0)
+            fraction = std::min(fraction, taken / range);
         fraction /= 2;
         return;
     }

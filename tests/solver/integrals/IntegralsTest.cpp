@@ -940,6 +940,9 @@ TEST_F(IntegralSolveTest, VariableStepsHoldTheirFigureOrSaySo) {
     auto jump = [](double x) { return x < 0.5 ? 0.0 : x - 0.5; };
     auto cube = [](double x) { return x * x * x / 3; };
     auto expPos = [](double x) { return std::exp(x); };
+    auto stepUp = [](double at) {
+        return std::function<double(double)>([at](double x) { return x + 1000 * std::max(0.0, x - at); });
+    };
     const Case cases[] = {
         {"exp(-x)", expNeg, 0, 1000, true},      {"exp(-x)", expNeg, 0, 100, false},
         {"exp(-x)", expNeg, 0, 50, false},       {"exp(-x)", expNeg, 100, 0, false},
@@ -956,6 +959,13 @@ TEST_F(IntegralSolveTest, VariableStepsHoldTheirFigureOrSaySo) {
         {"if(x,0.5,0,1,1)", jump, 0, 1, false},  {"x^2", cube, 0, 1, false},
         {"x^2", cube, 0, 3, false},              {"x^2", cube, -2, 2, false},
         {"exp(x)", expPos, 0, 1, false},         {"exp(x)", expPos, 1, -3, false},
+        // A jump or a rise to a pole inside the last step, which the upper limit cuts
+        // short: checked as it was taken.
+        {"1+1000*step(x-0.9999)", stepUp(0.9999), 0, 1, false},
+        {"1+1000*step(x-0.999)", stepUp(0.999), 0, 1, false},
+        {"1+1000*step(x-0.99)", stepUp(0.99), 0, 1, false},
+        {"1+10*step(x-0.9999)", [](double x) { return x + 10 * std::max(0.0, x - 0.9999); }, 0, 1, false},
+        {"1/sqrt(1-x)", [](double x) { return -2 * std::sqrt(1 - x); }, 0, 0.999999, false},
     };
     for (const Case& c : cases) {
         std::ostringstream text;
