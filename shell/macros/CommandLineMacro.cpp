@@ -47,13 +47,6 @@ public:
     UnattendedFaults& operator=(const UnattendedFaults&) = delete;
 };
 
-// The same file under another name or a link: writing the log would replace the macro.
-bool SameFile(const std::string& a, const std::string& b) {
-    struct stat first {}, second {};
-    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
-           first.st_ino == second.st_ino;
-}
-
 // Something there that is no regular file (a link is followed).
 bool IsNoRegularFile(const std::string& path) {
     struct stat info {};
@@ -80,7 +73,8 @@ int RunCommandLineMacro(MacroHost& host, FileCommandWindows& windows, const std:
         std::fprintf(stderr, "qel: the macro log %s  Name a regular file with --log.\n", IOErrorText(5, logPath).c_str());
         return 2;
     }
-    if (SameFile(resolved, logPath)) {
+    // The same file under another name or a link: writing the log would replace the macro.
+    if (platform::SameFile(resolved, logPath)) {
         std::fprintf(stderr, "qel: the log %s is the macro file itself; name another log with --log\n",
                      logPath.c_str());
         return 2;

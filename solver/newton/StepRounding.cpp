@@ -28,6 +28,17 @@ Extended ScaledByPowerOfTwo(Extended x, int32_t e) {
     return e >= -16382 && e <= 16383 ? x * PowerOfTwo(e) : std::ldexp(x, e);
 }
 
+// Each column's variable's typical size (1 where it has none).
+std::vector<Extended> ColumnSizes(const TModuleRecord* m) {
+    std::vector<Extended> sizes(static_cast<std::size_t>(m->BlockLast - m->BlockFirst + 1), 1);
+    for (int32_t c = m->BlockFirst; c <= m->BlockLast; ++c) {
+        const TVariableRecord* v = VariableAt(m, ColumnVariable(m, c));
+        const Extended size = v ? TypicalSize(*v) : 1;
+        sizes[static_cast<std::size_t>(c - m->BlockFirst)] = size > 0 ? size : 1;
+    }
+    return sizes;
+}
+
 }  // namespace
 
 int32_t StepRuledByRounding(const TModuleRecord* m, const std::vector<Extended>& x,
@@ -50,15 +61,10 @@ int32_t StepRuledByRounding(const TModuleRecord* m, const std::vector<Extended>&
     }
     if (!any) return 0;
     // The step and its error measured against the variables' sizes.
-    std::vector<Extended> sizes(x.size(), 1);
+    const std::vector<Extended> sizes = ColumnSizes(m);
     Extended largestStep = 0;
-    for (int32_t c = first; c <= last; ++c) {
-        const std::size_t k = static_cast<std::size_t>(c - first);
-        const TVariableRecord* v = VariableAt(m, ColumnVariable(m, c));
-        const Extended size = v ? TypicalSize(*v) : 1;
-        sizes[k] = size > 0 ? size : 1;
+    for (std::size_t k = 0; k < sizes.size() && k < x.size(); ++k)
         largestStep = std::max(largestStep, std::fabs(x[k]) / sizes[k]);
-    }
     // The roundings' signs are unknown: two patterns, drawn by row and its opposite on
     // alternate rows, so that rows that are multiples of each other (the case looked
     // for) cannot cancel the error in both.
@@ -83,20 +89,6 @@ int32_t StepRuledByRounding(const TModuleRecord* m, const std::vector<Extended>&
         }
     return ruled;
 }
-
-namespace {
-
-std::vector<Extended> ColumnSizes(const TModuleRecord* m) {
-    std::vector<Extended> sizes(static_cast<std::size_t>(m->BlockLast - m->BlockFirst + 1), 1);
-    for (int32_t c = m->BlockFirst; c <= m->BlockLast; ++c) {
-        const TVariableRecord* v = VariableAt(m, ColumnVariable(m, c));
-        const Extended size = v ? TypicalSize(*v) : 1;
-        sizes[static_cast<std::size_t>(c - m->BlockFirst)] = size > 0 ? size : 1;
-    }
-    return sizes;
-}
-
-}  // namespace
 
 std::vector<Extended> SingularProbe(const TModuleRecord* m) {
     const int32_t first = m->BlockFirst, last = m->BlockLast;
